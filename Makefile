@@ -1,0 +1,35 @@
+# The two commands of the quick start are `make run` and `make test`; each does its own set-up.
+JOBS ?= $(shell nproc)
+
+.PHONY: deps build run test test-default test-asan format format-check bench install package clean
+
+deps:
+	@tools/deps.sh
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+
+run: build
+	./build/quorvel
+
+test: deps test-default test-asan format-check
+
+test-default:
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+	ctest --preset default
+
+test-asan:
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan
+
+format-check:
+	tools/check-format.sh
+
+format:
+	git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' '*.c' | xargs clang-format -i
+
+clean:
+	rm -rf build build-asan

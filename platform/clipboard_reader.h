@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace quorvel {
+
+struct ClipboardText {
+    // False when the clipboard's owner never answered: the text is unknown, not empty.
+    bool readable = true;
+    std::string utf8; // empty when the clipboard holds no text
+};
+
+// Reads the clipboard's plain text. The answer arrives on the UI thread, possibly before
+// ReadText returns; a reader may be asked again while an answer is pending.
+class ClipboardReader {
+public:
+    virtual ~ClipboardReader() = default;
+    virtual void ReadText(std::function<void(ClipboardText)> done) = 0;
+};
+
+} // namespace quorvel

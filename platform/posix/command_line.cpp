@@ -1,0 +1,16 @@
+#include "platform/posix/command_line.h"
+
+namespace quorvel {
+
+std::string SourceTextFromArguments(int argc, const char* const* argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) {
+            text += ' ';
+        }
+        text += argv[i];
+    }
+    return text;
+}
+
+} // namespace quorvel

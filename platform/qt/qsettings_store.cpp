@@ -1,0 +1,40 @@
+#include "platform/qt/qsettings_store.h"
+
+namespace quorvel {
+namespace {
+
+QString KeyIn(const QString& group, std::string_view key) {
+    return group + QLatin1Char('/') +
+           QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+}
+
+} // namespace
+
+QSettingsStore::QSettingsStore(const QString& filePath, const QString& group)
+    : group_(group), settings_(filePath, QSettings::IniFormat) {}
+
+std::string QSettingsStore::Read(std::string_view key) {
+    // A file that cannot be read or parsed reads as empty: every key takes its default.
+    if (settings_.status() != QSettings::NoError) {
+        return {};
+    }
+    const QVariant value = settings_.value(KeyIn(group_, key));
+    if (!value.isValid() || value.typeId() == QMetaType::QStringList) {
+        return {};
+    }
+    return value.toString().toStdString();
+}
+
+void QSettingsStore::Write(std::string_view key, std::string_view value) {
+    settings_.setValue(KeyIn(group_, key),
+                       QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
+    settings_.sync();
+}
+
+QString QSettingsStore::DefaultFilePath() {
+    const QSettings probe(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quorvel"),
+                          QStringLiteral("Quorvel"));
+    return probe.fileName();
+}
+
+} // namespace quorvel

@@ -1,0 +1,220 @@
+#include "core/save_capture.h"
+#include "platform/posix/posix_file_system.h"
+#include "tests/support/recorders.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace quorvel {
+namespace {
+
+using test::IsFolder;
+using test::PathExists;
+using test::ReadFileBytes;
+
+class SaveCaptureTest : public testing::Test {
+protected:
+    SaveRequest Request(std::string name = "Text-21.12.2009-09.05.07") const {
+        SaveRequest request;
+        request.folder = folder.withSeparator();
+        request.name = std::move(name);
+        request.capturedText = "abc";
+        request.sourceText = "https://example.org/page";
+        return request;
+    }
+    SaveResult Save(const SaveRequest& request) {
+        return SaveCapture(request, files, beeper, process);
+    }
+    std::string In(const std::string& relative) const { return folder.path() + "/" + relative; }
+    void ExpectEnded(SaveResult result) const {
+        EXPECT_EQ(result, SaveResult::Ended);
+        ASSERT_EQ(process.waits.size(), 1u);
+        EXPECT_EQ(process.waits[0], std::chrono::milliseconds(120));
+        EXPECT_EQ(process.ends, 1);
+        EXPECT_EQ(beeper.beeps, 0);
+    }
+    // A failed save returns without the wait and the end.
+    void ExpectFailed(SaveResult result, int beeps) const {
+        EXPECT_EQ(result, SaveResult::Failed);
+        EXPECT_TRUE(process.waits.empty());
+        EXPECT_EQ(process.ends, 0);
+        EXPECT_EQ(beeper.beeps, beeps);
+    }
+
+    test::TempFolder folder;
+    PosixFileSystem files;
+    test::RecordingBeeper beeper;
+    test::RecordingProcessControl process;
+};
+
+struct RecordCase {
+    const char* label;
+    std::string captured;
+    bool withSource;
+    std::string source;
+    std::string bytes;
+    friend void PrintTo(const RecordCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class SaveRecordTest : public SaveCaptureTest, public testing::WithParamInterface<RecordCase> {};
+
+TEST_P(SaveRecordTest, ANewFileHoldsExactlyOneRecord) {
+    SaveRequest request = Request();
+    request.capturedText = GetParam().captured;
+    request.withSource = GetParam().withSource;
+    request.sourceText = GetParam().source;
+    ExpectEnded(Save(request));
+    EXPECT_EQ(ReadFileBytes(In("Text-21.12.2009-09.05.07.txt")), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, SaveRecordTest,
+    testing::Values(RecordCase{"plain", "abc", false, "src", "abc\r\n"},
+                    RecordCase{"source", "abc", true, "src", "abc\r\n\r\nsrc\r\n"},
+                    RecordCase{"emptySource", "abc", true, "", "abc\r\n\r\n\r\n"},
+                    RecordCase{"emptyText", "", false, "src", "\r\n"},
+                    // Line breaks and every other byte go in unchanged; no BOM.
+                    RecordCase{"unchanged", "a\nb\r\nПривет 🙂\t", false, "",
+                               "a\nb\r\nПривет 🙂\t\r\n"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SaveCaptureTest, AppendsAfterWhatTheFileHolds) {
+    test::WriteFileBytes(In("n.txt"), "first\r\n");
+    ExpectEnded(Save(Request("n")));
+    EXPECT_EQ(ReadFileBytes(In("n.txt")), "first\r\nabc\r\n");
+}
+
+TEST_F(SaveCaptureTest, OwnFolderMovesTheFileIntoANewFolderOfItsName) {
+    SaveRequest request = Request("n");
+    request.mode = FolderMode::OwnFolder;
+    ExpectEnded(Save(request));
+    EXPECT_FALSE(PathExists(In("n.txt")));
+    EXPECT_EQ(ReadFileBytes(In("n/n.txt")), "abc\r\n");
+}
+
+TEST_F(SaveCaptureTest, OwnFolderOntoAnExistingFolderKeepsTheFileAndStaysSilent) {
+    ASSERT_TRUE(files.MakeFolder(In("n")).Ok());
+    SaveRequest request = Request("n");
+    request.mode = FolderMode::OwnFolder;
+    ExpectFailed(Save(request), 0);
+    EXPECT_EQ(ReadFileBytes(In("n.txt")), "abc\r\n");
+    EXPECT_FALSE(PathExists(In("n/n.txt")));
+}
+
+TEST_F(SaveCaptureTest, FolderOnlyMakesAnEmptyFolderAndWritesNothing) {
+    SaveRequest request = Request("n");
+    request.mode = FolderMode::FolderOnly;
+    ExpectEnded(Save(request));
+    EXPECT_TRUE(IsFolder(In("n")));
+    EXPECT_FALSE(PathExists(In("n.txt")));
+    EXPECT_FALSE(PathExists(In("n/n.txt")));
+}
+
+TEST_F(SaveCaptureTest, FolderOnlyOntoAnExistingFolderStaysSilent) {
+    ASSERT_TRUE(files.MakeFolder(In("n")).Ok());
+    SaveRequest request = Request("n");
+    request.mode = FolderMode::FolderOnly;
+    ExpectFailed(Save(request), 0);
+}
+
+TEST_F(SaveCaptureTest, AnEmptyNameWritesDotTxtAndCannotMakeAFolder) {
+    ExpectEnded(Save(Request("")));
+    EXPECT_EQ(ReadFileBytes(In(".txt")), "abc\r\n");
+
+    process = {};
+    SaveRequest request = Request("");
+    request.mode = FolderMode::OwnFolder; // the folder F itself exists
+    ExpectFailed(Save(request), 0);
+    EXPECT_EQ(ReadFileBytes(In(".txt")), "abc\r\nabc\r\n");
+}
+
+struct FailureCase {
+    const char* label;
+    std::string folderSuffix; // appended to the temp folder
+    std::string name;
+    FolderMode mode;
+    int beeps;
+    friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class SaveFailureTest : public SaveCaptureTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(SaveFailureTest, BeepsOnlyForBadNameAndPathNotFoundAndWritesNothing) {
+    const auto& c = GetParam();
+    SaveRequest request = Request(c.name);
+    request.folder = folder.path() + c.folderSuffix;
+    request.mode = c.mode;
+    const int descriptorsBefore = test::OpenDescriptorCount();
+    ExpectFailed(Save(request), c.beeps);
+    // Nothing a failed attempt opened is left open.
+    EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
+    EXPECT_FALSE(PathExists(folder.path() + c.folderSuffix + c.name + ".txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, SaveFailureTest,
+    testing::Values(
+        FailureCase{"missingFolder", "/gone/", "n", FolderMode::PlainFile, 1},
+        FailureCase{"missingFolderOwnFolder", "/gone/", "n", FolderMode::OwnFolder, 1},
+        FailureCase{"missingFolderFolderOnly", "/gone/", "n", FolderMode::FolderOnly, 1},
+        FailureCase{"nameThroughMissingSubFolder", "/", "sub/n", FolderMode::PlainFile, 1},
+        FailureCase{"nameTooLong", "/", std::string(300, 'x'), FolderMode::PlainFile, 1}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SaveCaptureTest, AFolderTextThatIsAFileGivesPathNotFound) {
+    test::WriteFileBytes(In("file.txt"), "keep");
+    SaveRequest request = Request("n");
+    request.folder = In("file.txt/");
+    ExpectFailed(Save(request), 1);
+    EXPECT_EQ(ReadFileBytes(In("file.txt")), "keep");
+}
+
+TEST_F(SaveCaptureTest, AFullDiskFailsSilentlyAndLeavesNothingOpen) {
+    ASSERT_EQ(::symlink("/dev/full", In("full.txt").c_str()), 0);
+    const int descriptorsBefore = test::OpenDescriptorCount();
+    ExpectFailed(Save(Request("full")), 0);
+    EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
+}
+
+TEST_F(SaveCaptureTest, ARecordCutShortIsTakenBackOut) {
+    // A file-size limit makes the write stop part-way, as a disk that fills up mid-record does.
+    test::WriteFileBytes(In("n.txt"), "old\r\n");
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+
+    SaveRequest request = Request("n");
+    request.capturedText = "a record longer than the limit";
+    const SaveResult result = Save(request);
+
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    ExpectFailed(result, 0);
+    EXPECT_EQ(ReadFileBytes(In("n.txt")), "old\r\n");
+}
+
+TEST(PosixFileSystemTest, MoveNeverReplacesAnExistingFile) {
+    test::TempFolder folder;
+    PosixFileSystem files;
+    const std::string from = folder.path() + "/a.txt";
+    const std::string to = folder.path() + "/b.txt";
+    test::WriteFileBytes(from, "new");
+    test::WriteFileBytes(to, "old");
+    const FileStatus moved = files.MoveNoReplace(from, to);
+    EXPECT_EQ(moved.failure, FileFailure::Other);
+    EXPECT_EQ(ReadFileBytes(to), "old");
+    EXPECT_EQ(ReadFileBytes(from), "new");
+}
+
+} // namespace
+} // namespace quorvel
