@@ -1,11 +1,74 @@
 #include "platform/posix/command_line.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/posix/posix_process_control.h"
+#include "platform/posix/program_folder.h"
+#include "platform/posix/system_clock.h"
+#include "platform/qt/lock_file_instance_lock.h"
+#include "platform/qt/qsettings_store.h"
+#include "platform/qt/qt_beeper.h"
+#include "platform/qt/qt_clipboard_reader.h"
+#include "settings/default_save_folder.h"
+#include "settings/setting_keys.h"
+#include "ui/main/form1.h"
 
 #include <QApplication>
+#include <QFileInfo>
+
 #include <string>
 
+namespace {
+
+// Until a sound player is wired in, cues are silent.
+class SilentCuePlayer final : public quorvel::CuePlayer {
+public:
+    void Play(std::string_view) override {}
+};
+
+class NoUrlOpener final : public quorvel::UrlOpener {
+public:
+    void Open(const std::string&) override {}
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
-    // Every argument is data: take them before QApplication strips the ones it knows.
-    const std::string sourceText = quorvel::SourceTextFromArguments(argc, argv);
-    QApplication app(argc, argv);
-    return 0;
+    using namespace quorvel;
+    // Every argument is data: take them before the toolkit could, and give the toolkit none of
+    // them, so a source text such as "-platform x" cannot change how the program runs.
+    const std::string sourceText = SourceTextFromArguments(argc, argv);
+
+    // One instance per user: a second start ends here, before any window or setting.
+    LockFileInstanceLock instanceLock(LockFileInstanceLock::DefaultPath());
+    if (!instanceLock.TryAcquire()) {
+        return 0;
+    }
+
+    int toolkitArgc = 1;
+    char* toolkitArgv[] = {argv[0], nullptr};
+    QApplication app(toolkitArgc, toolkitArgv);
+
+    const std::string programFolder = ProgramFolder();
+    const QString settingsFile = QSettingsStore::DefaultFilePath();
+    QSettingsStore store(
+        settingsFile,
+        QString::fromUtf8(SettingsSection.data(), static_cast<qsizetype>(SettingsSection.size())));
+    QtClipboardReader clipboard;
+    SystemClock clock;
+    PosixFileSystem files;
+    QtBeeper beeper;
+    PosixProcessControl process;
+    SilentCuePlayer cues;
+    NoUrlOpener urls;
+
+    Form1Start start;
+    start.sourceText = sourceText;
+    start.defaultFolderText = DefaultSaveFolderText(programFolder);
+    start.skinFiles = {QString::fromStdString(programFolder) + QStringLiteral("/Quorvel_skin.jpg"),
+                       QFileInfo(settingsFile).absolutePath() +
+                           QStringLiteral("/Quorvel_skin.jpg")};
+
+    Form1 form({store, clipboard, clock, files, beeper, process, cues, urls, {}}, std::move(start));
+    form.Load();
+    form.ShowCentred();
+    return app.exec();
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "settings/settings.h"
+
+#include <string>
+
+namespace quorvel {
+
+// The controls that start-up fills from the store. Each setter raises the control's own Change
+// or Click handling when the value differs, nested, as the controls do for any change.
+class SettingsControls {
+public:
+    virtual ~SettingsControls() = default;
+    virtual void SetSaveFolderText(const std::string& text) = 0; // Text6
+    virtual void SetPrefixText(const std::string& text) = 0;     // Text7
+    virtual void SetTransparency(int alpha) = 0;                 // HScroll1
+    virtual void SetSoundsValue(int value) = 0;                  // Check4: 0, 1 or 2
+    virtual void SetNoteText(const std::string& text) = 0;       // Text8
+};
+
+// Reads the five settings once, in their fixed order, and applies them. soundsAtLoad is the
+// main window's SoundsAtLoad, set before Check4 so that the click start-up causes stays silent.
+void LoadSettings(Settings& settings, SettingsControls& controls,
+                  const std::string& defaultFolderText, int& soundsAtLoad);
+
+} // namespace quorvel

@@ -1,0 +1,396 @@
+#include "ui/main/form1.h"
+
+#include "core/name_rules.h"
+#include "core/save_capture.h"
+#include "platform/qt/taskbar_hint.h"
+#include "resources/resource_paths.h"
+#include "settings/setting_keys.h"
+#include "settings/setting_values.h"
+#include "ui/main/check_value.h"
+#include "ui/main/click_area.h"
+#include "ui/main/twips.h"
+#include "ui/main/window_effects.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWindow>
+
+namespace quorvel {
+namespace {
+
+constexpr float FoldedTwips = 1320.0F;
+constexpr float UnfoldedTwips = 3430.0F;
+
+std::string Utf8(const QString& text) {
+    return text.toStdString();
+}
+QString FromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The Enter and Esc of a key press, as character codes 13 and 27.
+bool IsEsc(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Escape;
+}
+bool IsEnter(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// Only typed characters pass the filter: a key with Ctrl, Alt or Meta is a command (a paste
+// among them), and what it brings in is not filtered.
+bool IsForbiddenTypedChar(const QKeyEvent* key) {
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return false;
+    }
+    const QList<uint> typed = key->text().toUcs4();
+    return typed.size() == 1 && IsForbiddenNameChar(static_cast<char32_t>(typed.front()));
+}
+
+} // namespace
+
+// The save's wait and end, with the note stored right before the end: the note typed in this
+// run survives every exit.
+class Form1::NoteFirstProcess final : public ProcessControl {
+public:
+    explicit NoteFirstProcess(Form1& form) : form_(form) {}
+    void Wait(std::chrono::milliseconds duration) override {
+        form_.services_.process.Wait(duration);
+    }
+    void EndNow() override { form_.StoreNoteAndEnd(); }
+
+private:
+    Form1& form_;
+};
+
+Form1::Form1(Form1Services services, Form1Start start)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), services_(std::move(services)),
+      start_(std::move(start)), settings_(services_.settingsStore),
+      noteFirstProcess_(std::make_unique<NoteFirstProcess>(*this)) {
+    setAttribute(Qt::WA_QuitOnClose, false);
+    CreateControls();
+}
+
+Form1::~Form1() = default;
+
+void Form1::Load() {
+    SetHeightTwips(FoldedTwips);
+    LoadSkin();
+    SetTopmost(this, true);
+    folderCycle_.Reset();
+    LoadSettings(settings_, *this, start_.defaultFolderText, SoundsAtLoad);
+    TakeSnapshot();
+}
+
+void Form1::ShowCentred() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    show();
+    HideFromTaskbar(windowHandle());
+    activateWindow();
+    Text5->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::LoadSkin() {
+    skin_ = QPixmap(resources::SkinPath());
+    for (const QString& file : start_.skinFiles) {
+        QPixmap replacement;
+        // A missing file or one that is not a picture keeps the built-in skin, silently.
+        if (replacement.load(file)) {
+            skin_ = replacement;
+            break;
+        }
+    }
+    update();
+}
+
+void Form1::TakeSnapshot() {
+    snapshot_ = quorvel::TakeSnapshot(start_.sourceText, services_.clock.Now());
+    ReadCapturedText();
+    Text5->setText(FromUtf8(ComposeName(Utf8(Text7->text()), snapshot_.Stamp)));
+}
+
+void Form1::ReadCapturedText() {
+    snapshot_.CapturedState = CapturedTextState::Pending;
+    services_.clipboard.ReadText([self = QPointer<Form1>(this)](ClipboardText text) {
+        if (self) {
+            self->CapturedTextArrived(text);
+        }
+    });
+}
+
+void Form1::CapturedTextArrived(const ClipboardText& text) {
+    SetCapturedText(snapshot_, text.readable, text.utf8);
+    // Some compositors give the clipboard only to a focused window: read once more then.
+    rereadOnActivation_ = !rereadOnActivation_ && text.readable && text.utf8.empty() &&
+                          QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+                          !isActiveWindow();
+    if (saveWaitsForText_ && snapshot_.CapturedState != CapturedTextState::Pending) {
+        saveWaitsForText_ = false;
+        RunSave();
+    }
+}
+
+void Form1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && rereadOnActivation_) {
+        ReadCapturedText();
+    }
+    QWidget::changeEvent(event);
+}
+
+void Form1::PlaySoundCue(std::string_view cueName) {
+    if (Check4->value() == 1) {
+        services_.cues.Play(cueName);
+    }
+}
+
+void Form1::StoreNoteAndEnd() {
+    settings_.WriteSetting(KeyNote, NoteToStored(Utf8(Text8->toPlainText())));
+    services_.process.EndNow();
+}
+
+float Form1::HeightTwips() const {
+    // The height the program set reads back exactly; any other height is the window's own.
+    if (height() == TwipsToPixels(heightTwips_)) {
+        return heightTwips_;
+    }
+    return static_cast<float>(height() * TwipsPerPixel);
+}
+
+void Form1::SetHeightTwips(float twips) {
+    heightTwips_ = twips;
+    setFixedSize(TwipsToPixels(3915), TwipsToPixels(twips));
+}
+
+// --- The name box and the prefix box ---
+
+bool Form1::Text5KeyPress(QKeyEvent* event) {
+    if (IsForbiddenTypedChar(event)) {
+        return true;
+    }
+    if (IsEsc(event)) {
+        StoreNoteAndEnd();
+        return true;
+    }
+    if (IsEnter(event)) {
+        PlaySoundCue("102");
+        SaveCapture();
+        return true;
+    }
+    return false;
+}
+
+bool Form1::Text7KeyPress(QKeyEvent* event) {
+    if (IsEsc(event)) {
+        StoreNoteAndEnd();
+        return true;
+    }
+    return IsForbiddenTypedChar(event);
+}
+
+void Form1::Text7Change() {
+    Text5->setText(FromUtf8(ComposeName(Utf8(Text7->text()), snapshot_.Stamp)));
+    settings_.WriteSetting(KeyPrefix, Utf8(Text7->text()));
+}
+
+void Form1::Image4Click() {
+    PlaySoundCue("101");
+    Text5->clear();
+    Text5->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::Image5Click() {
+    PlaySoundCue("101");
+    services_.clipboard.ReadText([self = QPointer<Form1>(this)](ClipboardText text) {
+        if (self && text.readable) {
+            // setText keeps the box's first 128 characters.
+            self->Text5->setText(QString::fromStdString(text.utf8));
+        }
+    });
+}
+
+// --- The save ---
+
+void Form1::Image6Click() {
+    PlaySoundCue("102");
+    SaveCapture();
+}
+
+void Form1::SaveCapture() {
+    if (snapshot_.CapturedState == CapturedTextState::Pending) {
+        // The clipboard's owner is still sending: save the moment the text is here.
+        saveWaitsForText_ = true;
+        return;
+    }
+    RunSave();
+}
+
+void Form1::RunSave() {
+    if (snapshot_.CapturedState == CapturedTextState::Unreadable) {
+        // An empty record for a text that could not be read would be a failure saved as success.
+        services_.beeper.Beep();
+        return;
+    }
+    SaveRequest request;
+    request.folder = Utf8(Text6->text());
+    request.name = Utf8(Text5->text());
+    request.mode = static_cast<FolderMode>(Check2->value());
+    request.withSource = CheckValue(Check1->checkState()) == 1;
+    request.capturedText = snapshot_.CapturedText;
+    request.sourceText = snapshot_.SourceText;
+    quorvel::SaveCapture(request, services_.files, services_.beeper, *noteFirstProcess_);
+}
+
+void Form1::Check1Click() {
+    PlaySoundCue("101");
+}
+
+void Form1::Check2Click() {
+    PlaySoundCue("101");
+    folderCycle_.Click(static_cast<FolderMode>(Check2->value()),
+                       [this](FolderMode mode) { Check2->setValue(static_cast<int>(mode)); });
+}
+
+// --- Folding ---
+
+void Form1::Image3Click() {
+    PlaySoundCue("101");
+    if (HeightTwips() == FoldedTwips) {
+        SetHeightTwips(UnfoldedTwips);
+        Text8->hide();
+        Label1->show();
+    } else if (HeightTwips() == UnfoldedTwips) {
+        SetHeightTwips(FoldedTwips);
+    }
+}
+
+void Form1::Image8Click() {
+    PlaySoundCue("101");
+    if (HeightTwips() == FoldedTwips) {
+        SetHeightTwips(UnfoldedTwips);
+        Text8->show();
+        Text8->setFocus(Qt::OtherFocusReason);
+        Label1->hide();
+    } else if (HeightTwips() == UnfoldedTwips) {
+        SetHeightTwips(FoldedTwips);
+    }
+}
+
+void Form1::Image2Click() {
+    StoreNoteAndEnd();
+}
+
+// --- The settings panel ---
+
+void Form1::HScroll1Change() {
+    PlaySoundCue("102");
+    const int alpha = -HScroll1->value();
+    SetTransparent1(this, alpha);
+    settings_.WriteSetting(KeyTransp, std::to_string(alpha));
+}
+
+void Form1::Check4Click() {
+    if (Check4->value() == 1 && SoundsAtLoad == 0) {
+        services_.cues.Play("101");
+    }
+    SoundsAtLoad = 0;
+    settings_.WriteSetting(KeySounds, std::to_string(Check4->value()));
+}
+
+void Form1::Command1Click() {
+    PlaySoundCue("101");
+    const QString path = services_.browseForFolder ? services_.browseForFolder(this) : QString();
+    if (path.isEmpty()) {
+        return;
+    }
+    Text6->setText(path + QLatin1Char('/'));
+    settings_.WriteSetting(KeyPathSave, Utf8(Text6->text()));
+}
+
+// --- What LoadSettings fills ---
+
+void Form1::SetSaveFolderText(const std::string& text) {
+    Text6->setText(FromUtf8(text));
+}
+void Form1::SetPrefixText(const std::string& text) {
+    Text7->setText(FromUtf8(text));
+}
+void Form1::SetTransparency(int alpha) {
+    HScroll1->setValue(-alpha);
+}
+void Form1::SetSoundsValue(int value) {
+    Check4->setValue(value);
+}
+void Form1::SetNoteText(const std::string& text) {
+    Text8->setPlainText(FromUtf8(text));
+}
+
+// --- The window's own surface ---
+
+void Form1::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, skin_);
+    // Shape2: the frame of the unfolded area.
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawRect(QRect(TwipsRect(0, 1320, 3915, 2115)).adjusted(0, 0, -1, -1));
+}
+
+void Form1::mousePressEvent(QMouseEvent* event) {
+    // Any button on the window's own surface moves the window, as a title bar would.
+    QWindow* window = windowHandle();
+    if (window != nullptr && window->startSystemMove()) {
+        return;
+    }
+    // No window manager to move it: follow the mouse by hand until the button is released.
+    draggingByHand_ = true;
+    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* event) {
+    if (draggingByHand_) {
+        move(event->globalPosition().toPoint() - dragOffset_);
+    }
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent*) {
+    draggingByHand_ = false;
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // The system's close command.
+    event->ignore();
+    StoreNoteAndEnd();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && qobject_cast<QLabel*>(watched) != nullptr) {
+        return true; // a press on a label goes to the label, not to the window's drag
+    }
+    if (event->type() != QEvent::KeyPress) {
+        return QWidget::eventFilter(watched, event);
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == Text5) {
+        return Text5KeyPress(key);
+    }
+    if (watched == Text7) {
+        return Text7KeyPress(key);
+    }
+    if (IsEsc(key)) {
+        StoreNoteAndEnd();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quorvel

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "core/capture_snapshot.h"
+#include "core/folder_mode.h"
+#include "settings/load_settings.h"
+#include "settings/settings.h"
+#include "ui/main/form1_services.h"
+
+#include <QPixmap>
+#include <QPoint>
+#include <QWidget>
+
+#include <string_view>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+
+namespace quorvel {
+
+class ClickArea;
+class ThreeStateCheckBox;
+
+// The main window: a skinned strip with the name box, folding out to the settings panel or the
+// note pad. Its handlers are wiring: the rules live in core/ and settings/.
+class Form1 final : public QWidget, private SettingsControls {
+    Q_OBJECT
+public:
+    Form1(Form1Services services, Form1Start start);
+    ~Form1() override;
+
+    // The start-up sequence after the instance check: folded height, skin, topmost, the folder
+    // counter, the settings, the snapshot. The window is shown afterwards (ShowCentred).
+    void Load();
+    void ShowCentred();
+
+    // Plays a cue when the sounds box is checked.
+    void PlaySoundCue(std::string_view cueName);
+    // Stores the note, then ends the run. Every exit of a running instance goes through here.
+    void StoreNoteAndEnd();
+
+    // The window's height in twips as the fold toggles read it.
+    float HeightTwips() const;
+    void SetHeightTwips(float twips);
+
+    const CaptureSnapshot& snapshot() const { return snapshot_; }
+    int soundsAtLoad() const { return SoundsAtLoad; }
+    const QPixmap& skin() const { return skin_; }
+
+signals:
+    // The main window's parts that other windows open: the About window and the home page.
+    void aboutRequested();
+    void homePageRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class NoteFirstProcess;
+
+    void CreateControls();
+    void LoadSkin();
+    void TakeSnapshot();
+    void ReadCapturedText();
+    void CapturedTextArrived(const ClipboardText& text);
+
+    // Handlers, named by control and event.
+    bool Text5KeyPress(QKeyEvent* event);
+    bool Text7KeyPress(QKeyEvent* event);
+    void Text7Change();
+    void Image2Click();
+    void Image3Click();
+    void Image4Click();
+    void Image5Click();
+    void Image6Click();
+    void Image8Click();
+    void Check1Click();
+    void Check2Click();
+    void Check4Click();
+    void HScroll1Change();
+    void Command1Click();
+
+    void SaveCapture();
+    void RunSave();
+
+    // SettingsControls: what LoadSettings fills.
+    void SetSaveFolderText(const std::string& text) override;
+    void SetPrefixText(const std::string& text) override;
+    void SetTransparency(int alpha) override;
+    void SetSoundsValue(int value) override;
+    void SetNoteText(const std::string& text) override;
+
+    Form1Services services_;
+    Form1Start start_;
+    Settings settings_;
+    std::unique_ptr<NoteFirstProcess> noteFirstProcess_;
+
+    CaptureSnapshot snapshot_;
+    FolderModeCycle folderCycle_;
+    int SoundsAtLoad = 0;
+    float heightTwips_ = 4920.0F;
+    bool saveWaitsForText_ = false;
+    bool rereadOnActivation_ = false;
+    QPixmap skin_;
+    QPoint dragOffset_;
+    bool draggingByHand_ = false;
+
+    // Controls: the Qt parent tree owns them.
+    ClickArea* Image1 = nullptr;          // the program's icon: opens the About window
+    ClickArea* Image2 = nullptr;          // close mark: store the note and end
+    QLineEdit* Text5 = nullptr;           // the name box
+    QCheckBox* Check1 = nullptr;          // "Источник": add the source below the text
+    ThreeStateCheckBox* Check2 = nullptr; // "Папка": the folder mode
+    ClickArea* Image3 = nullptr;          // tool: settings panel in or out
+    ClickArea* Image4 = nullptr;          // text page: clear the name
+    ClickArea* Image5 = nullptr;          // note page with pen: paste a name
+    ClickArea* Image6 = nullptr;          // floppy: save
+    ClickArea* Image7 = nullptr;          // question mark: home page
+    ClickArea* Image8 = nullptr;          // chevron: note pad in or out
+    QLabel* Label1 = nullptr;             // "Настройки:" heading of the panel
+    QLabel* Label2 = nullptr;             // "Префикс имени файла"
+    QLineEdit* Text7 = nullptr;           // the prefix box
+    QLabel* Label3 = nullptr;             // "Прозрачность"
+    QScrollBar* HScroll1 = nullptr;       // opacity; its value is minus the alpha
+    ThreeStateCheckBox* Check4 = nullptr; // "Звуки"
+    QCheckBox* Check3 = nullptr;          // "Поверх всех окон", shown only
+    QCheckBox* Check5 = nullptr;          // "Вставлять время и дату", shown only
+    QLabel* Label4 = nullptr;             // "Путь сохранения файлов"
+    QLineEdit* Text6 = nullptr;           // the save folder, read-only
+    QPushButton* Command1 = nullptr;      // ">": choose the save folder
+    QPlainTextEdit* Text8 = nullptr;      // the note pad
+};
+
+} // namespace quorvel

@@ -1,0 +1,142 @@
+// The main window's controls: places and sizes in twips, texts, focus rules.
+#include "resources/resource_paths.h"
+#include "ui/main/check_value.h"
+#include "ui/main/click_area.h"
+#include "ui/main/form1.h"
+#include "ui/main/twips.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace quorvel {
+namespace {
+
+template <typename Widget> Widget* Place(Widget* widget, const char* name, const QRect& place) {
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(place);
+    return widget;
+}
+
+QFont PanelFont(bool bold) {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+void Form1::CreateControls() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Quorvel"));
+    setFont(PanelFont(false));
+    QIcon icon;
+    for (int size : resources::IconSizes) {
+        icon.addFile(resources::IconPath(size), QSize(size, size));
+    }
+    setWindowIcon(icon);
+
+    // The strip.
+    Image2 = Place(new ClickArea(this), "Image2", TwipsRect(3600, 0, 315, 255));
+    Text5 = Place(new QLineEdit(this), "Text5", TwipsRect(120, 300, 3675, 280));
+    Text5->setMaxLength(128);
+    Check1 = Place(new QCheckBox(this), "Check1", TwipsRect(2400, 720, 195, 195));
+    Check2 = Place(new ThreeStateCheckBox(this), "Check2", TwipsRect(2400, 1005, 195, 195));
+    Check2->setTristate(true);
+    Image3 = Place(new ClickArea(this), "Image3", TwipsRect(60, 780, 435, 420));
+    Image4 = Place(new ClickArea(this), "Image4", TwipsRect(600, 780, 360, 420));
+    Image5 = Place(new ClickArea(this), "Image5", TwipsRect(1080, 780, 375, 435));
+    Image6 = Place(new ClickArea(this), "Image6", TwipsRect(1560, 780, 495, 435));
+    Image7 = Place(new ClickArea(this), "Image7", TwipsRect(3660, 780, 195, 195));
+    Image8 = Place(new ClickArea(this), "Image8", TwipsRect(3660, 1080, 195, 195));
+
+    // The settings panel, inside the frame Shape2 that paintEvent draws.
+    Label1 = Place(new QLabel(QStringLiteral("Настройки:"), this), "Label1",
+                   TwipsRect(120, 1335, 1395, 195));
+    Label1->setFont(PanelFont(true));
+    Label2 = Place(new QLabel(QStringLiteral("Префикс имени файла"), this), "Label2",
+                   TwipsRect(120, 1620, 1815, 195));
+    Text7 = Place(new QLineEdit(QStringLiteral("Text-"), this), "Text7",
+                  TwipsRect(1980, 1560, 1815, 285));
+    Label3 = Place(new QLabel(QStringLiteral("Прозрачность"), this), "Label3",
+                   TwipsRect(120, 1920, 1155, 195));
+    HScroll1 =
+        Place(new QScrollBar(Qt::Horizontal, this), "HScroll1", TwipsRect(1380, 1920, 2415, 195));
+    // The bar runs from 255 at its left end to 32 at its right; a negated range gives arrow and
+    // track clicks their right direction.
+    HScroll1->setRange(-255, -32);
+    HScroll1->setSingleStep(1);
+    HScroll1->setPageStep(10);
+    HScroll1->setValue(-255);
+    HScroll1->setTracking(false); // a drag applies once, on release
+    Check4 = Place(new ThreeStateCheckBox(QStringLiteral("Звуки"), this), "Check4",
+                   TwipsRect(120, 2220, 795, 195));
+    Check4->setTristate(true);
+    Check3 = Place(new QCheckBox(QStringLiteral("Поверх всех окон"), this), "Check3",
+                   TwipsRect(1080, 2220, 1815, 195));
+    Check3->setEnabled(false);
+    Image1 = Place(new ClickArea(this), "Image1", TwipsRect(3120, 2220, 720, 720));
+    Image1->setPicture(QPixmap(resources::IconPath(48)));
+    Check5 = Place(new QCheckBox(QStringLiteral("Вставлять время и дату"), this), "Check5",
+                   TwipsRect(120, 2520, 2775, 195));
+    Check5->setEnabled(false);
+    Label4 = Place(new QLabel(QStringLiteral("Путь сохранения файлов"), this), "Label4",
+                   TwipsRect(120, 2820, 2775, 195));
+    Text6 = Place(new QLineEdit(this), "Text6", TwipsRect(120, 3060, 3255, 285));
+    Text6->setReadOnly(true);
+    Command1 = Place(new QPushButton(QStringLiteral(">"), this), "Command1",
+                     TwipsRect(3480, 3060, 315, 315));
+    Command1->setToolTip(QStringLiteral("Выбрать папку сохранения файлов"));
+    Command1->setAutoDefault(false);
+
+    // The note pad lies in front of every control of the panel.
+    Text8 = Place(new QPlainTextEdit(this), "Text8", TwipsRect(60, 1380, 3795, 1995));
+    Text8->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text8->setTabChangesFocus(true);
+    Text8->hide();
+    Text8->raise();
+
+    // Only the name box and the note pad are tab stops; the rest take the focus when clicked.
+    for (QWidget* w : std::initializer_list<QWidget*>{Check1, Check2, Check4, HScroll1, Command1,
+                                                      Text6, Text7}) {
+        w->setFocusPolicy(Qt::ClickFocus);
+    }
+    Text5->setFocusPolicy(Qt::StrongFocus);
+    Text8->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(Text5, Text8);
+
+    // Esc and the typed-character filter, and labels that keep presses from dragging.
+    for (QObject* o :
+         std::initializer_list<QObject*>{Text5, Text7, Text6, Text8, Check1, Check2, Check4,
+                                         Command1, Label1, Label2, Label3, Label4}) {
+        o->installEventFilter(this);
+    }
+
+    connect(Text7, &QLineEdit::textChanged, this, &Form1::Text7Change);
+    connect(Image2, &ClickArea::clicked, this, &Form1::Image2Click);
+    connect(Image3, &ClickArea::clicked, this, &Form1::Image3Click);
+    connect(Image4, &ClickArea::clicked, this, &Form1::Image4Click);
+    connect(Image5, &ClickArea::clicked, this, &Form1::Image5Click);
+    connect(Image6, &ClickArea::clicked, this, &Form1::Image6Click);
+    connect(Image8, &ClickArea::clicked, this, &Form1::Image8Click);
+    connect(Image1, &ClickArea::clicked, this, [this] {
+        PlaySoundCue("101");
+        emit aboutRequested();
+    });
+    connect(Image7, &ClickArea::clicked, this, &Form1::homePageRequested);
+    connect(Check1, &QCheckBox::stateChanged, this, &Form1::Check1Click);
+    connect(Check2, &QCheckBox::stateChanged, this, &Form1::Check2Click);
+    connect(Check3, &QCheckBox::stateChanged, this, [this] { PlaySoundCue("101"); });
+    connect(Check4, &QCheckBox::stateChanged, this, &Form1::Check4Click);
+    connect(HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1Change);
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1Click);
+}
+
+} // namespace quorvel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/beeper.h"
+#include "platform/clipboard_reader.h"
+#include "platform/clock.h"
+#include "platform/cue_player.h"
+#include "platform/file_system.h"
+#include "platform/process_control.h"
+#include "platform/settings_store.h"
+#include "platform/url_opener.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace quorvel {
+
+// What the main window takes from the OS; tests pass doubles for what CI cannot have.
+struct Form1Services {
+    SettingsStore& settingsStore;
+    ClipboardReader& clipboard;
+    Clock& clock;
+    FileSystem& files;
+    Beeper& beeper;
+    ProcessControl& process;
+    CuePlayer& cues;
+    UrlOpener& urls;
+    // The folder dialog: the chosen folder's path without a trailing separator (the root is
+    // "/"), or an empty text when the user cancelled.
+    std::function<QString(QWidget* owner)> browseForFolder;
+};
+
+// What the run starts from besides the services.
+struct Form1Start {
+    std::string sourceText;        // the command line's argument text
+    std::string defaultFolderText; // the save folder while "PathSave" is empty, ending in "/"
+    QStringList skinFiles;         // skin pictures to try, first that loads wins
+};
+
+} // namespace quorvel
