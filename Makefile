@@ -25,6 +25,17 @@ test-asan:
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
+# Installs the last build; run `make build` first (as yourself, so that `sudo make install`
+# does not leave root's files in build/).
+PREFIX ?= /usr/local
+install:
+	@test -x build/quorvel || { echo "No build yet: run 'make build' first."; exit 1; }
+	cmake --install build --prefix $(PREFIX)
+
+# A .deb of the default build: build/quorvel_<version>_<arch>.deb.
+package: build
+	cd build && cpack
+
 format-check:
 	tools/check-format.sh
 

@@ -13,7 +13,7 @@ packages=(
     xvfb xauth x11-utils xdotool xclip openbox fonts-dejavu-core
     weston wl-clipboard
     # install checks and measuring
-    desktop-file-utils appstream time dpkg-dev
+    desktop-file-utils appstream time dpkg-dev groff-base man-db
 )
 
 missing=()

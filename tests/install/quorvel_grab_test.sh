@@ -1,0 +1,256 @@
+#!/bin/sh
+# Runs quorvel-grab against stand-in tools on a PATH of their own, so no X server or Wayland
+# compositor is needed: the stand-in quorvel records the arguments it receives.
+# Usage: quorvel_grab_test.sh PATH_TO_QUORVEL_GRAB
+set -u
+
+grab_source=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL [$case_name]: $*"
+    failures=$((failures + 1))
+}
+
+# The few real tools the script and the stand-ins use; nothing else is on their PATH.
+base=$work/base
+mkdir -p "$base"
+for tool in cat cp rm sleep readlink timeout; do
+    ln -s "$(command -v "$tool")" "$base/$tool"
+done
+
+# Stand-ins. $STATE holds: title (what the active window is called; absent means no active
+# window), selection (what Ctrl+C copies), clipboard (what is on the clipboard now).
+# The copy lands only on the third clipboard read after the key, as a slow application's does,
+# so a script that does not wait for it starts quorvel with the old clipboard.
+stubs=$work/stubs
+mkdir -p "$stubs"
+cat > "$stubs/xdotool" <<'STUB'
+#!/bin/sh
+case "$*" in
+    "getactivewindow getwindowname")
+        [ -f "$STATE/title" ] || exit 1
+        cat "$STATE/title"
+        ;;
+    "key --clearmodifiers ctrl+c")
+        echo 2 > "$STATE/pending"
+        ;;
+    *)
+        echo "xdotool stand-in: unexpected arguments: $*" >&2
+        exit 2
+        ;;
+esac
+STUB
+cat > "$stubs/wtype" <<'STUB'
+#!/bin/sh
+[ "$*" = "-M ctrl c -m ctrl" ] || { echo "wtype stand-in: unexpected arguments: $*" >&2; exit 2; }
+echo 2 > "$STATE/pending"
+STUB
+# One reader for both sessions; each checks its own arguments.
+cat > "$stubs/clipboard-reader" <<'STUB'
+#!/bin/sh
+if [ -f "$STATE/pending" ]; then
+    left=$(cat "$STATE/pending")
+    if [ "$left" -le 0 ]; then
+        cp "$STATE/selection" "$STATE/clipboard"
+        rm "$STATE/pending"
+    else
+        echo $((left - 1)) > "$STATE/pending"
+    fi
+fi
+[ -f "$STATE/clipboard" ] || exit 1
+cat "$STATE/clipboard"
+STUB
+cat > "$stubs/xclip" <<'STUB'
+#!/bin/sh
+[ "$*" = "-o -selection clipboard" ] || { echo "xclip stand-in: unexpected arguments: $*" >&2; exit 2; }
+exec "${0%/*}/clipboard-reader"
+STUB
+cat > "$stubs/wl-paste" <<'STUB'
+#!/bin/sh
+[ "$*" = "--no-newline" ] || { echo "wl-paste stand-in: unexpected arguments: $*" >&2; exit 2; }
+exec "${0%/*}/clipboard-reader"
+STUB
+# quorvel: each argument NUL-terminated, and the clipboard as it was when it started.
+cat > "$work/fake-quorvel" <<'STUB'
+#!/bin/sh
+: > "$STATE/args.$QUORVEL_WHICH"
+for arg in "$@"; do
+    printf '%s\0' "$arg" >> "$STATE/args.$QUORVEL_WHICH"
+done
+cp "$STATE/clipboard" "$STATE/clipboard-at-start" 2> /dev/null
+exit 0
+STUB
+chmod +x "$stubs"/* "$work/fake-quorvel"
+
+# A fresh installation folder with quorvel-grab and, unless told otherwise, quorvel beside it.
+# Sets: app, STATE.
+fresh() {
+    run=$work/run.$1
+    app=$run/bin
+    STATE=$run/state
+    mkdir -p "$app" "$STATE"
+    cp "$grab_source" "$app/quorvel-grab"
+    chmod +x "$app/quorvel-grab"
+    cp "$work/fake-quorvel" "$app/quorvel"
+    echo "old clipboard" > "$STATE/clipboard"
+    echo "new selection" > "$STATE/selection"
+}
+
+# Runs quorvel-grab with a clean environment. $1: the session variables ("x11", "wayland",
+# "none"); $2: the PATH; the rest: the command. Output in $run/out, $run/err, status in $status.
+grab() {
+    session=$1
+    path=$2
+    shift 2
+    case $session in
+        x11) set -- env -i "PATH=$path" "STATE=$STATE" QUORVEL_WHICH=beside DISPLAY=:97 "$@" ;;
+        wayland) set -- env -i "PATH=$path" "STATE=$STATE" QUORVEL_WHICH=beside WAYLAND_DISPLAY=wayland-97 "$@" ;;
+        none) set -- env -i "PATH=$path" "STATE=$STATE" QUORVEL_WHICH=beside "$@" ;;
+    esac
+    (cd "$run" && "$@") > "$run/out" 2> "$run/err"
+    status=$?
+}
+
+expect_args() {
+    # $@: the arguments quorvel should have received
+    if [ ! -f "$STATE/args.beside" ]; then
+        fail "quorvel was not started (status $status, stderr: $(cat "$run/err"))"
+        return
+    fi
+    : > "$STATE/expected"
+    for arg in "$@"; do
+        printf '%s\0' "$arg" >> "$STATE/expected"
+    done
+    cmp -s "$STATE/expected" "$STATE/args.beside" ||
+        fail "quorvel got other arguments: $(tr '\0' '|' < "$STATE/args.beside")"
+}
+
+expect_new_clipboard() {
+    [ "$(cat "$STATE/clipboard-at-start" 2> /dev/null)" = "new selection" ] ||
+        fail "quorvel started before the copy reached the clipboard"
+}
+
+stub_path=$stubs:$base
+
+# Titles that a shell would mangle if the script let one near them.
+i=0
+while IFS= read -r title; do
+    i=$((i + 1))
+    case_name="title $i: $title"
+    fresh "title$i"
+    : > "$run/decoy-a"
+    : > "$run/decoy-b"
+    printf '%s\n' "$title" > "$STATE/title"
+    grab x11 "$stub_path" "$app/quorvel-grab"
+    [ "$status" -eq 0 ] || fail "status $status, stderr: $(cat "$run/err")"
+    expect_args "$title"
+    expect_new_clipboard
+    [ -e "$run/pwned" ] && fail "the title was run as a command"
+done << 'TITLES'
+plain
+Report  with   spaces and a trailing space 
+it's a "quoted" 'title'
+$(touch pwned) and `touch pwned` and ${HOME:-x}
+-h
+--platform offscreen -style fusion
+a;b|c&d>e<f * ? [ab] decoy-*
+C:\path\to\n and a tab	here
+Заголовок окна — Ёлка
+TITLES
+
+case_name="empty title"
+fresh empty
+: > "$STATE/title"
+grab x11 "$stub_path" "$app/quorvel-grab"
+expect_args
+
+case_name="no active window"
+fresh nowindow
+grab x11 "$stub_path" "$app/quorvel-grab"
+expect_args
+expect_new_clipboard
+
+case_name="clipboard that never changes"
+fresh unchanged
+echo "old clipboard" > "$STATE/selection"
+echo "same" > "$STATE/title"
+grab x11 "$stub_path" "$app/quorvel-grab"
+expect_args same
+
+case_name="wayland: no title, the clipboard waited for"
+fresh wayland
+echo "ignored on wayland" > "$STATE/title"
+grab wayland "$stub_path" "$app/quorvel-grab"
+[ "$status" -eq 0 ] || fail "status $status, stderr: $(cat "$run/err")"
+expect_args
+expect_new_clipboard
+
+case_name="started through a link from another folder"
+fresh link
+mkdir -p "$run/elsewhere"
+ln -s "$app/quorvel-grab" "$run/elsewhere/grab-link"
+echo "linked" > "$STATE/title"
+grab x11 "$stub_path" "$run/elsewhere/grab-link"
+expect_args linked
+
+case_name="quorvel beside the script wins over the one on PATH"
+fresh beside
+mkdir -p "$run/onpath"
+cp "$work/fake-quorvel" "$run/onpath/quorvel"
+# shellcheck disable=SC2016 # the variable's name in the stand-in's text, not its value
+sed -i 's/\$QUORVEL_WHICH/onpath/' "$run/onpath/quorvel"
+echo "t" > "$STATE/title"
+grab x11 "$run/onpath:$stub_path" "$app/quorvel-grab"
+expect_args t
+[ -f "$STATE/args.onpath" ] && fail "the quorvel on PATH was started"
+
+case_name="quorvel found on PATH when none is beside"
+fresh pathonly
+rm "$app/quorvel"
+mkdir -p "$run/onpath"
+cp "$work/fake-quorvel" "$run/onpath/quorvel"
+echo "t" > "$STATE/title"
+grab x11 "$run/onpath:$stub_path" "$app/quorvel-grab"
+expect_args t
+
+# Missing pieces: a message naming what is missing on stderr, a non-zero status, no quorvel.
+without() {
+    # $1: the tool to leave out; prints a PATH of stand-ins without it
+    only=$work/without-$1
+    rm -rf "$only"
+    mkdir -p "$only"
+    cp "$stubs"/* "$only/"
+    rm "$only/$1"
+    printf '%s\n' "$only:$base"
+}
+while read -r session tool word expected_status; do
+    case_name="$session without $tool"
+    fresh "missing-$session-$tool"
+    echo "t" > "$STATE/title"
+    case $tool in
+        -) path=$stub_path ;;
+        quorvel) path=$stub_path && rm "$app/quorvel" ;;
+        *) path=$(without "$tool") ;;
+    esac
+    grab "$session" "$path" "$app/quorvel-grab"
+    [ "$status" -eq "$expected_status" ] || fail "status $status, not $expected_status"
+    grep -q -- "$word" "$run/err" || fail "stderr does not mention $word: $(cat "$run/err")"
+    [ -s "$run/out" ] && fail "wrote to stdout: $(cat "$run/out")"
+    [ -f "$STATE/args.beside" ] && fail "quorvel was started"
+done << 'MISSING'
+x11 xdotool xdotool 127
+x11 xclip xclip 127
+wayland wtype wtype 127
+wayland wl-paste wl-clipboard 127
+x11 quorvel quorvel 127
+none - DISPLAY 2
+MISSING
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "quorvel-grab ok"
