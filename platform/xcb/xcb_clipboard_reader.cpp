@@ -1,0 +1,107 @@
+#include "platform/xcb/xcb_clipboard_reader.h"
+
+#include "platform/xcb/xcb_clipboard_session.h"
+
+#include <QMetaObject>
+#include <exception>
+#include <poll.h>
+#include <utility>
+
+namespace quorvel {
+namespace {
+
+// Sleeps until a request or the stop arrives; late events of the connection are dropped.
+void WaitIdle(XcbClipboardSession* session, const WakeEvent& wake) {
+    const bool connected = session != nullptr && session->Connected();
+    pollfd watched[2] = {
+        {wake.Descriptor(), POLLIN, 0},
+        {connected ? session->Descriptor() : -1, POLLIN, 0},
+    };
+    ::poll(watched, 2, -1);
+    if (watched[0].revents != 0) {
+        wake.Clear();
+    }
+    if (connected) {
+        session->DiscardEvents();
+    }
+}
+
+} // namespace
+
+XcbClipboardReader::XcbClipboardReader(std::chrono::milliseconds silenceLimit)
+    : silenceLimit_(silenceLimit), context_(std::make_unique<QObject>()),
+      alive_(std::make_shared<bool>(true)),
+      worker_([this](const std::stop_token& stop) { Work(stop); }) {}
+
+XcbClipboardReader::~XcbClipboardReader() {
+    worker_.request_stop();
+    worker_.join();
+    *alive_ = false;
+    if (delivering_ > 0) {
+        // An answer is destroying its reader: the context is still inside that call.
+        context_.release()->deleteLater();
+    }
+}
+
+void XcbClipboardReader::ReadText(std::function<void(ClipboardText)> done) {
+    {
+        const std::lock_guard lock(mutex_);
+        waiting_.push_back(std::move(done));
+    }
+    wake_.Signal();
+}
+
+std::vector<XcbClipboardReader::Done> XcbClipboardReader::TakeWaiting() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(waiting_, {});
+}
+
+void XcbClipboardReader::Work(const std::stop_token& stop) {
+    const std::stop_callback wakeOnStop(stop, [this] { wake_.Signal(); });
+    // Connecting ahead of the first request keeps it off the start-up read's path.
+    auto session = std::make_unique<XcbClipboardSession>();
+    while (!stop.stop_requested()) {
+        std::vector<Done> waiting = TakeWaiting();
+        if (waiting.empty()) {
+            WaitIdle(session.get(), wake_);
+            continue;
+        }
+        std::optional<ClipboardText> text;
+        try {
+            if (!session->Connected()) {
+                session = std::make_unique<XcbClipboardSession>();
+            }
+            text = session->Connected() ? session->Read(silenceLimit_, wake_, stop)
+                                        : ClipboardText{false, {}};
+        } catch (const std::exception&) {
+            // Out of memory for a huge answer: the text is unknown, not empty.
+            text = ClipboardText{false, {}};
+        }
+        if (!text) {
+            return;
+        }
+        Deliver(std::move(waiting), std::move(*text));
+    }
+}
+
+void XcbClipboardReader::Deliver(std::vector<Done> waiting, ClipboardText text) {
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        ClipboardText answer = i + 1 == waiting.size() ? std::move(text) : text;
+        QMetaObject::invokeMethod(
+            context_.get(),
+            [this, alive = alive_, done = std::move(waiting[i]),
+             answer = std::move(answer)]() mutable {
+                if (!*alive) {
+                    return;
+                }
+                ++delivering_;
+                done(std::move(answer));
+                if (*alive) {
+                    --delivering_;
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+} // namespace quorvel

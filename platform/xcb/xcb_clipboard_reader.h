@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/clipboard_reader.h"
+#include "platform/xcb/wake_event.h"
+
+#include <QObject>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+namespace quorvel {
+
+// Reads CLIPBOARD on a worker thread over a connection of its own, so an owner that answers
+// late, never, or with megabytes never holds up the window. Answers go to the thread that made
+// the reader, through its event loop. Requests made while a read runs share the next read.
+// Destroying the reader ends a pending read at once; its answer is then never delivered.
+class XcbClipboardReader final : public ClipboardReader {
+public:
+    // How long the owner may stay silent (between two of its events) before the text counts as
+    // unknown.
+    static constexpr std::chrono::milliseconds DefaultSilenceLimit{2000};
+
+    // Throws std::system_error when the wake descriptor or the thread cannot be made.
+    explicit XcbClipboardReader(std::chrono::milliseconds silenceLimit = DefaultSilenceLimit);
+    XcbClipboardReader(const XcbClipboardReader&) = delete;
+    XcbClipboardReader& operator=(const XcbClipboardReader&) = delete;
+    ~XcbClipboardReader() override;
+
+    void ReadText(std::function<void(ClipboardText)> done) override;
+
+private:
+    using Done = std::function<void(ClipboardText)>;
+
+    void Work(const std::stop_token& stop);
+    std::vector<Done> TakeWaiting();
+    void Deliver(std::vector<Done> waiting, ClipboardText text);
+
+    const std::chrono::milliseconds silenceLimit_;
+    // Lives on the caller's thread; answers are posted to it. Shared with the posted answers so
+    // one that destroys the reader can finish its own call.
+    std::unique_ptr<QObject> context_;
+    std::shared_ptr<bool> alive_;
+    int delivering_ = 0; // answers running on the caller's thread right now
+    WakeEvent wake_;
+    std::mutex mutex_;
+    std::vector<Done> waiting_;
+    std::jthread worker_; // last: stopped and joined before everything above goes
+};
+
+} // namespace quorvel

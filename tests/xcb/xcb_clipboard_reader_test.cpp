@@ -1,0 +1,221 @@
+#include "platform/xcb/xcb_clipboard_reader.h"
+
+#include "tests/support/clipboard_owner_process.h"
+#include "tests/support/temp_folder.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+namespace {
+
+// Generous: the guard only stops a hung test, it measures nothing.
+constexpr int AnswerGuardMs = 60000;
+
+// Collects the reader's answers and notes any that arrived off the UI thread.
+struct Answers {
+    std::vector<ClipboardText> texts;
+    bool offUiThread = false;
+
+    std::function<void(ClipboardText)> Collector() {
+        return [this](ClipboardText text) {
+            offUiThread = offUiThread || QThread::currentThread() != qApp->thread();
+            texts.push_back(std::move(text));
+        };
+    }
+    bool WaitFor(std::size_t count) {
+        return QTest::qWaitFor([&] { return texts.size() >= count; }, AnswerGuardMs);
+    }
+};
+
+std::string WriteOwnerBytes(const test::TempFolder& folder, const std::string& bytes) {
+    const std::string path = folder.path() + "/owner-bytes";
+    test::WriteFileBytes(path, bytes);
+    return path;
+}
+
+// Many megabytes of mixed Cyrillic, emoji, control characters and ASCII.
+std::string LargeText(std::size_t atLeast) {
+    const std::string line = "Строка \xF0\x9F\x94\xA5 line\t\x01\x1B\r\n";
+    std::string text;
+    text.reserve(atLeast + line.size());
+    while (text.size() < atLeast) {
+        text += line;
+    }
+    return text;
+}
+
+// Where two long texts part, for a readable failure instead of megabytes of output.
+std::string Difference(const std::string& got, const std::string& expected) {
+    std::size_t at = 0;
+    while (at < got.size() && at < expected.size() && got[at] == expected[at]) {
+        ++at;
+    }
+    return "sizes " + std::to_string(got.size()) + " and " + std::to_string(expected.size()) +
+           ", first difference at byte " + std::to_string(at);
+}
+
+struct OwnerCase {
+    std::string name;
+    std::vector<std::string> ownerArguments;
+    std::string ownerBytes;
+    bool readable = true;
+    std::string expected;
+};
+
+void PrintTo(const OwnerCase& ownerCase, std::ostream* out) {
+    *out << ownerCase.name;
+}
+
+class OwnerCaseTest : public testing::TestWithParam<OwnerCase> {};
+
+TEST_P(OwnerCaseTest, GivesTheOwnersTextByteForByte) {
+    const OwnerCase& ownerCase = GetParam();
+    const test::TempFolder folder;
+    std::vector<std::string> arguments = ownerCase.ownerArguments;
+    arguments.push_back("--bytes-file=" + WriteOwnerBytes(folder, ownerCase.ownerBytes));
+    const test::ClipboardOwnerProcess owner(arguments);
+
+    XcbClipboardReader reader;
+    Answers answers;
+    reader.ReadText(answers.Collector());
+    ASSERT_TRUE(answers.WaitFor(1));
+    EXPECT_EQ(answers.texts[0].readable, ownerCase.readable);
+    EXPECT_EQ(answers.texts[0].utf8, ownerCase.expected);
+    EXPECT_FALSE(answers.offUiThread);
+}
+
+const std::string ControlCharacters("nul\0tab\tcr\rlf\nesc\x1B del\x7F end", 30);
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, OwnerCaseTest,
+    testing::Values(
+        OwnerCase{"Ascii", {"--mode=text"}, "Hello, clipboard", true, "Hello, clipboard"},
+        OwnerCase{"Cyrillic", {"--mode=text"}, "Привет, мир! Ёлка", true, "Привет, мир! Ёлка"},
+        OwnerCase{"Emoji",
+                  {"--mode=text"},
+                  "\xF0\x9F\x99\x82 \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD "
+                  "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7",
+                  true,
+                  "\xF0\x9F\x99\x82 \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD "
+                  "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"},
+        OwnerCase{"ControlCharacters", {"--mode=text"}, ControlCharacters, true, ControlCharacters},
+        OwnerCase{"EmptyText", {"--mode=text"}, "", true, ""},
+        OwnerCase{"SlowOwner", {"--mode=slow", "--delay-ms=700"}, "Медленно", true, "Медленно"},
+        OwnerCase{"SmallTextByIncr", {"--mode=incr"}, "Кусок", true, "Кусок"},
+        OwnerCase{"OnlyLatin1",
+                  {"--mode=latin1"},
+                  "caf\xE9 na\xEFve \xA9",
+                  true,
+                  "caf\xC3\xA9 na\xC3\xAFve \xC2\xA9"},
+        OwnerCase{"NoTextTarget", {"--mode=notext"}, "\x89PNG", true, ""},
+        OwnerCase{"NeverAnswers", {"--mode=silent"}, "unseen", false, ""},
+        OwnerCase{"DiesMidIncr",
+                  {"--mode=die-incr", "--chunks-before-death=3"},
+                  LargeText(1 << 20),
+                  false,
+                  ""}),
+    [](const testing::TestParamInfo<OwnerCase>& info) { return info.param.name; });
+
+TEST(XcbClipboardReader, NoOwnerGivesReadableEmptyText) {
+    XcbClipboardReader reader;
+    Answers answers;
+    reader.ReadText(answers.Collector());
+    ASSERT_TRUE(answers.WaitFor(1));
+    EXPECT_TRUE(answers.texts[0].readable);
+    EXPECT_EQ(answers.texts[0].utf8, "");
+}
+
+TEST(XcbClipboardReader, TakesTwentyMegabytesByIncrExactly) {
+    const test::TempFolder folder;
+    const std::string text = LargeText(20 * 1024 * 1024);
+    const test::ClipboardOwnerProcess owner(
+        {"--mode=incr", "--bytes-file=" + WriteOwnerBytes(folder, text)});
+
+    XcbClipboardReader reader;
+    Answers answers;
+    reader.ReadText(answers.Collector());
+    ASSERT_TRUE(answers.WaitFor(1));
+    EXPECT_TRUE(answers.texts[0].readable);
+    EXPECT_TRUE(answers.texts[0].utf8 == text) << Difference(answers.texts[0].utf8, text);
+}
+
+TEST(XcbClipboardReader, AnswersEveryRequestMadeWhileOneIsPending) {
+    const test::TempFolder folder;
+    const test::ClipboardOwnerProcess owner(
+        {"--mode=slow", "--delay-ms=500", "--bytes-file=" + WriteOwnerBytes(folder, "Вставка")});
+
+    XcbClipboardReader reader;
+    Answers answers;
+    reader.ReadText(answers.Collector());
+    reader.ReadText(answers.Collector());
+    reader.ReadText(answers.Collector());
+    ASSERT_TRUE(answers.WaitFor(3));
+    for (const ClipboardText& text : answers.texts) {
+        EXPECT_TRUE(text.readable);
+        EXPECT_EQ(text.utf8, "Вставка");
+    }
+    EXPECT_FALSE(answers.offUiThread);
+}
+
+TEST(XcbClipboardReader, ReadsAgainAfterGivingUpOnAnOwner) {
+    const test::TempFolder folder;
+    XcbClipboardReader reader(std::chrono::milliseconds(200));
+    Answers answers;
+    {
+        const test::ClipboardOwnerProcess silent(
+            {"--mode=silent", "--bytes-file=" + WriteOwnerBytes(folder, "")});
+        reader.ReadText(answers.Collector());
+        ASSERT_TRUE(answers.WaitFor(1));
+    }
+    const test::ClipboardOwnerProcess talking(
+        {"--mode=text", "--bytes-file=" + WriteOwnerBytes(folder, "Снова")});
+    reader.ReadText(answers.Collector());
+    ASSERT_TRUE(answers.WaitFor(2));
+    EXPECT_FALSE(answers.texts[0].readable);
+    EXPECT_TRUE(answers.texts[1].readable);
+    EXPECT_EQ(answers.texts[1].utf8, "Снова");
+}
+
+TEST(XcbClipboardReader, DestroyedWhileAReadIsPendingNeitherHangsNorAnswers) {
+    const test::TempFolder folder;
+    const test::ClipboardOwnerProcess owner(
+        {"--mode=silent", "--bytes-file=" + WriteOwnerBytes(folder, "")});
+    Answers answers;
+    {
+        XcbClipboardReader reader(std::chrono::hours(1));
+        reader.ReadText(answers.Collector());
+        // Let the worker reach its wait on the owner before the reader goes.
+        QTest::qWait(100);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(answers.texts.empty());
+}
+
+TEST(XcbClipboardReader, MayBeDestroyedByItsOwnAnswer) {
+    const test::TempFolder folder;
+    const test::ClipboardOwnerProcess owner(
+        {"--mode=text", "--bytes-file=" + WriteOwnerBytes(folder, "раз")});
+    auto reader = std::make_unique<XcbClipboardReader>();
+    Answers answers;
+    auto collect = answers.Collector();
+    // The first answer destroys the reader; the second request is then never answered.
+    reader->ReadText([&](ClipboardText text) {
+        collect(std::move(text));
+        reader.reset();
+    });
+    reader->ReadText(collect);
+    ASSERT_TRUE(answers.WaitFor(1));
+    QTest::qWait(50);
+    EXPECT_EQ(answers.texts.size(), 1U);
+    EXPECT_EQ(reader, nullptr);
+}
+
+} // namespace
+} // namespace quorvel
