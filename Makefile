@@ -36,6 +36,10 @@ install:
 package: build
 	cd build && cpack
 
+# Runs the benchmarks on the default build and writes bench/RESULTS.md.
+bench: build
+	bench/run.sh build
+
 format-check:
 	tools/check-format.sh
 
