@@ -19,8 +19,9 @@ std::string QSettingsStore::Read(std::string_view key) {
         return {};
     }
     const QVariant value = settings_.value(KeyIn(group_, key));
-    if (!value.isValid() || value.typeId() == QMetaType::QStringList) {
-        return {};
+    if (value.typeId() == QMetaType::QStringList) {
+        // An unquoted comma in a hand-edited file splits the text; it was one text.
+        return value.toStringList().join(QLatin1Char(',')).toStdString();
     }
     return value.toString().toStdString();
 }

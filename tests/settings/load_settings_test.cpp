@@ -1,0 +1,79 @@
+#include "settings/load_settings.h"
+
+#include "settings/setting_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace quorvel {
+namespace {
+
+class MapStore final : public SettingsStore {
+public:
+    std::string Read(std::string_view key) override {
+        reads.emplace_back(key);
+        auto it = values.find(std::string(key));
+        return it == values.end() ? std::string() : it->second;
+    }
+    void Write(std::string_view key, std::string_view value) override {
+        writes.emplace_back(std::string(key) + "=" + std::string(value));
+    }
+    std::map<std::string, std::string> values;
+    std::vector<std::string> reads;
+    std::vector<std::string> writes;
+};
+
+// Records what start-up puts into each control, and what soundsAtLoad held at the time.
+class RecordingControls final : public SettingsControls {
+public:
+    explicit RecordingControls(const int& soundsAtLoad) : soundsAtLoad_(soundsAtLoad) {}
+    void SetSaveFolderText(const std::string& t) override { calls.push_back("Text6=" + t); }
+    void SetPrefixText(const std::string& t) override { calls.push_back("Text7=" + t); }
+    void SetTransparency(int a) override { calls.push_back("HScroll1=" + std::to_string(a)); }
+    void SetSoundsValue(int v) override {
+        calls.push_back("Check4=" + std::to_string(v) + " at " + std::to_string(soundsAtLoad_));
+    }
+    void SetNoteText(const std::string& t) override { calls.push_back("Text8=" + t); }
+    std::vector<std::string> calls;
+
+private:
+    const int& soundsAtLoad_;
+};
+
+TEST(LoadSettingsTest, ReadsTheFiveKeysOnceInOrderAndWritesNothing) {
+    MapStore store;
+    store.values = {{"PathSave", "/data/"},
+                    {"Prefix", "Web-"},
+                    {"Transp", "128"},
+                    {"Sounds", "1"},
+                    {"Note", "a\r\nb"}};
+    Settings settings(store);
+    int soundsAtLoad = -1;
+    RecordingControls controls(soundsAtLoad);
+    LoadSettings(settings, controls, "/prog/", soundsAtLoad);
+
+    EXPECT_EQ(store.reads,
+              (std::vector<std::string>{"PathSave", "Prefix", "Transp", "Sounds", "Note"}));
+    EXPECT_EQ(controls.calls,
+              (std::vector<std::string>{"Text6=/data/", "Text7=Web-", "HScroll1=128",
+                                        "Check4=1 at 1", "Text8=a\nb"}));
+    EXPECT_EQ(soundsAtLoad, 1);
+    EXPECT_TRUE(store.writes.empty());
+}
+
+TEST(LoadSettingsTest, MissingValuesLeaveTheDesignStates) {
+    MapStore store;
+    Settings settings(store);
+    int soundsAtLoad = -1;
+    RecordingControls controls(soundsAtLoad);
+    LoadSettings(settings, controls, "/prog/", soundsAtLoad);
+    // No prefix and no transparency assignment at all: their handlers must not run.
+    EXPECT_EQ(controls.calls,
+              (std::vector<std::string>{"Text6=/prog/", "Check4=0 at 0", "Text8="}));
+    EXPECT_EQ(soundsAtLoad, 0);
+}
+
+} // namespace
+} // namespace quorvel

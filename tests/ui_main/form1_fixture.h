@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/posix/posix_file_system.h"
+#include "platform/qt/qsettings_store.h"
+#include "tests/support/recorders.h"
+#include "tests/support/temp_folder.h"
+#include "ui/main/form1.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <map>
+#include <memory>
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QScrollBar;
+
+namespace quorvel::test {
+
+// A main window over a temporary settings file and save folder, with recorders for what CI
+// cannot have (sound, the end of the process).
+class Form1Test : public testing::Test {
+protected:
+    Form1Test();
+    ~Form1Test() override;
+
+    // Stores the values, then creates the window and runs its start-up.
+    void Start(const std::map<std::string, std::string>& stored = {});
+    std::string Stored(const std::string& key);
+    std::string SettingsFileBytes() const { return ReadFileBytes(settingsFile_); }
+    std::string SaveFolder() const { return folder_.path() + "/save/"; }
+
+    template <typename T> T* Find(const char* name) const {
+        T* widget = form_->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QLineEdit* Text5() const;
+    QLineEdit* Text7() const;
+    QLineEdit* Text6() const;
+    QPlainTextEdit* Text8() const;
+    QCheckBox* Check(const char* name) const;
+    QScrollBar* HScroll1() const;
+    void Click(const char* pictureName);
+
+    TempFolder folder_;
+    std::string settingsFile_;
+    std::unique_ptr<QSettingsStore> store_;
+    ScriptedClipboard clipboard_;
+    FixedClock clock_{{2009, 12, 21, 9, 5, 7}};
+    PosixFileSystem files_;
+    RecordingBeeper beeper_;
+    RecordingProcessControl process_;
+    RecordingCuePlayer cues_;
+    RecordingUrlOpener urls_;
+    QString browseAnswer_;
+    int browseCalls_ = 0;
+    std::string sourceText_ = "https://example.org/page";
+    QStringList skinFiles_;
+    std::unique_ptr<Form1> form_;
+};
+
+} // namespace quorvel::test

@@ -1,0 +1,158 @@
+#include "tests/ui_main/form1_fixture.h"
+#include "ui/main/window_effects.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+
+namespace quorvel::test {
+namespace {
+
+struct FoldStep {
+    const char* picture;
+    float height;
+    bool noteShown;
+    bool focusInNote;
+};
+
+TEST_F(Form1Test, TheTwoPicturesFoldAndUnfoldFromEitherState) {
+    Start();
+    const std::vector<FoldStep> steps = {
+        {"Image3", 3430.0F, false, false}, // settings panel
+        {"Image8", 1320.0F, false, false}, // the chevron folds the settings panel
+        {"Image8", 3430.0F, true, true},   // note pad, focus in it
+        {"Image3", 1320.0F, true, true},   // folding moves no focus
+        {"Image3", 3430.0F, false, false}, // settings panel again, the note hidden
+    };
+    for (const FoldStep& step : steps) {
+        Click(step.picture);
+        EXPECT_EQ(form_->HeightTwips(), step.height) << step.picture;
+        EXPECT_EQ(form_->height(), step.height == 1320.0F ? 88 : 229);
+        EXPECT_EQ(Text8()->isVisibleTo(form_.get()), step.noteShown) << step.picture;
+        EXPECT_EQ(Find<QLabel>("Label1")->isVisibleTo(form_.get()), !step.noteShown);
+        if (step.focusInNote) {
+            EXPECT_TRUE(Text8()->hasFocus()) << step.picture;
+        }
+    }
+}
+
+TEST_F(Form1Test, ANoteTypedWhileFoldedGoesIntoTheNote) {
+    Start();
+    Click("Image8");
+    Click("Image8");
+    QTest::keyClicks(Text8(), QStringLiteral("hidden"));
+    EXPECT_EQ(Text8()->toPlainText(), QStringLiteral("hidden"));
+}
+
+TEST_F(Form1Test, AnyOtherHeightMakesTheTogglesDoNothingButTheirCue) {
+    Start({{"Sounds", "1"}});
+    form_->setFixedHeight(150);
+    Click("Image3");
+    Click("Image8");
+    EXPECT_EQ(form_->height(), 150);
+    EXPECT_EQ(cues_.played, (std::vector<std::string>{"101", "101"}));
+}
+
+TEST_F(Form1Test, TheClosePictureStoresTheNoteSilently) {
+    Start({{"Sounds", "1"}});
+    Text8()->setPlainText(QStringLiteral("note"));
+    Click("Image2");
+    EXPECT_EQ(process_.ends, 1);
+    EXPECT_EQ(Stored("Note"), "note");
+    EXPECT_TRUE(cues_.played.empty());
+}
+
+TEST_F(Form1Test, TheSystemsCloseCommandStoresTheNote) {
+    Start();
+    Text8()->setPlainText(QStringLiteral("n"));
+    form_->close();
+    EXPECT_EQ(process_.ends, 1);
+    EXPECT_EQ(Stored("Note"), "n");
+}
+
+TEST_F(Form1Test, TheScrollBarSetsTheOpacityAndStoresIt) {
+    Start();
+    Click("Image3");
+    QScrollBar* bar = HScroll1();
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(Stored("Transp"), "32");
+    EXPECT_NEAR(form_->windowOpacity(), 32 / 255.0, 0.002);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub); // one arrow click to the left
+    EXPECT_EQ(Stored("Transp"), "33");
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub); // one track click
+    EXPECT_EQ(Stored("Transp"), "43");
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(Stored("Transp"), "255");
+    EXPECT_TRUE(IsLayered(form_.get())); // opaque, but layered for the rest of the run
+}
+
+TEST_F(Form1Test, DraggingTheThumbAppliesOnceOnRelease) {
+    Start({{"Sounds", "1"}});
+    Click("Image3");
+    QScrollBar* bar = HScroll1();
+    bar->setSliderDown(true);
+    bar->setSliderPosition(-200);
+    bar->setSliderPosition(-100);
+    EXPECT_EQ(Stored("Transp"), "");
+    bar->setSliderDown(false);
+    EXPECT_EQ(Stored("Transp"), "100");
+    EXPECT_EQ(cues_.played, (std::vector<std::string>{"101", "102"}));
+}
+
+TEST_F(Form1Test, TheFolderOptionCyclesThroughItsThreeStatesWithTwoCuesForGrayed) {
+    Start({{"Sounds", "1"}});
+    QCheckBox* box = Check("Check2");
+    const std::vector<std::pair<Qt::CheckState, size_t>> expected = {
+        {Qt::Checked, 1}, {Qt::PartiallyChecked, 3}, {Qt::Unchecked, 4}, {Qt::Checked, 5}};
+    for (const auto& [state, cues] : expected) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_EQ(box->checkState(), state);
+        EXPECT_EQ(cues_.played.size(), cues);
+    }
+}
+
+TEST_F(Form1Test, TheSoundsBoxPlaysOnlyWhenTheUserChecksIt) {
+    Start({{"Sounds", "1"}});
+    EXPECT_TRUE(cues_.played.empty());
+    Click("Image3");
+    QCheckBox* sounds = Check("Check4");
+    QTest::mouseClick(sounds, Qt::LeftButton); // off: silent
+    EXPECT_EQ(Stored("Sounds"), "0");
+    EXPECT_EQ(cues_.played.size(), 1u) << "the settings picture's own cue only";
+    QTest::mouseClick(sounds, Qt::LeftButton); // on again: the cue
+    EXPECT_EQ(Stored("Sounds"), "1");
+    EXPECT_EQ(cues_.played, (std::vector<std::string>{"101", "101"}));
+}
+
+TEST_F(Form1Test, AGrayedSoundsBoxKeepsEveryCueSilent) {
+    Start({{"Sounds", "2"}});
+    Click("Image3");
+    Click("Image4");
+    QTest::mouseClick(Check("Check1"), Qt::LeftButton);
+    EXPECT_TRUE(cues_.played.empty());
+}
+
+TEST_F(Form1Test, ChoosingAFolderSetsTheBoxAndStoresItCancelChangesNothing) {
+    Start({{"PathSave", "/old/"}});
+    Click("Image3");
+    browseAnswer_.clear();
+    QTest::mouseClick(Find<QWidget>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(browseCalls_, 1);
+    EXPECT_EQ(Text6()->text(), QStringLiteral("/old/"));
+    EXPECT_EQ(Stored("PathSave"), "/old/");
+
+    browseAnswer_ = QStringLiteral("/new/folder");
+    QTest::mouseClick(Find<QWidget>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(Text6()->text(), QStringLiteral("/new/folder/"));
+    EXPECT_EQ(Stored("PathSave"), "/new/folder/");
+
+    browseAnswer_ = QStringLiteral("/"); // the root ends in two separators
+    QTest::mouseClick(Find<QWidget>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(Stored("PathSave"), "//");
+}
+
+} // namespace
+} // namespace quorvel::test
