@@ -1,0 +1,213 @@
+#include "tests/about/about_fixture.h"
+#include "ui/about/about_constants.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <ostream>
+
+// Readable rectangles in failure messages.
+void PrintTo(const QRect& r, std::ostream* os) {
+    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+
+namespace quorvel::test {
+namespace {
+
+// The window itself is the application's active window (a transient window's QWindow counts as
+// active whenever its owner is, so QTest's wait would not tell the two apart).
+bool BecomesActive(QWidget* window) {
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
+// Where each control sits, in pixels of its parent (15 twips to a pixel).
+struct PlaceCase {
+    const char* name;
+    const char* parent;
+    QRect geometry;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Form2PlaceTest : public AboutFixture, public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(Form2PlaceTest, SitsWhereTheLayoutPutsIt) {
+    auto* widget = control<QWidget>(GetParam().name);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(GetParam().parent));
+    EXPECT_EQ(widget->geometry(), GetParam().geometry);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, Form2PlaceTest,
+                         testing::Values(PlaceCase{"Image1", "Form2", {4, 4, 204, 80}},
+                                         PlaceCase{"Frame1", "Form2", {4, 84, 205, 29}},
+                                         PlaceCase{"Label1", "Frame1", {4, 11, 197, 13}},
+                                         PlaceCase{"Frame2", "Form2", {4, 108, 205, 29}},
+                                         PlaceCase{"Label2", "Frame2", {4, 11, 197, 13}},
+                                         PlaceCase{"Frame3", "Form2", {4, 132, 205, 41}},
+                                         PlaceCase{"Label3", "Frame3", {4, 9, 197, 13}},
+                                         PlaceCase{"Label4", "Frame3", {4, 24, 197, 13}},
+                                         PlaceCase{"Command1", "Form2", {68, 177, 77, 21}}),
+                         [](const testing::TestParamInfo<PlaceCase>& info) {
+                             return info.param.name;
+                         });
+
+using Form2Test = AboutFixture;
+
+TEST_F(Form2Test, IsAFixedTopmostToolWindowWithABareTitleBar) {
+    Form2& about = form();
+    EXPECT_EQ(about.objectName(), QStringLiteral("Form2"));
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About Quorvel"));
+    EXPECT_EQ(about.minimumSize(), QSize(213, 200));
+    EXPECT_EQ(about.maximumSize(), QSize(213, 200));
+    const Qt::WindowFlags flags = about.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinMaxButtonsHint));
+    EXPECT_FALSE(about.isVisible()) << "made hidden";
+}
+
+TEST_F(Form2Test, ShowsThePictureAndTheTexts) {
+    const QPixmap picture = control<QLabel>("Image1")->pixmap();
+    EXPECT_EQ(picture.size(), QSize(204, 80));
+    EXPECT_EQ(control<QLabel>("Label1")->text(), QStringLiteral("Quorvel v2.0 (b 11.11.2009)"));
+    EXPECT_EQ(control<QLabel>("Label2")->text(), QString::fromUtf8(about::AuthorLine.data()));
+    EXPECT_EQ(control<QLabel>("Label3")->text(), QStringLiteral("quorvel.example.org"));
+    EXPECT_EQ(control<QLabel>("Label4")->text(), QStringLiteral("hello@quorvel.example.org"));
+    EXPECT_EQ(control<QPushButton>("Command1")->text(), QStringLiteral("OK"));
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4"}) {
+        auto* label = control<QLabel>(name);
+        EXPECT_TRUE(label->alignment().testFlag(Qt::AlignHCenter)) << name;
+        EXPECT_EQ(label->font().pointSizeF(), 8.25) << name;
+        EXPECT_EQ(label->font().underline(), std::string_view(name) == "Label3") << name;
+    }
+    EXPECT_FALSE(control<QFrame>("Frame2")->isEnabled());
+    EXPECT_TRUE(control<QFrame>("Frame1")->isEnabled());
+}
+
+TEST_F(Form2Test, OnlyOkTakesTheFocus) {
+    for (QWidget* widget : form().findChildren<QWidget*>()) {
+        const bool isOk = widget->objectName() == QStringLiteral("Command1");
+        EXPECT_EQ(widget->focusPolicy() != Qt::NoFocus, isOk) << widget->objectName().toStdString();
+    }
+    form().OpenOver(255);
+    ASSERT_TRUE(BecomesActive(&form()));
+    EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>("Command1"));
+}
+
+TEST_F(Form2Test, OpeningDisablesTheMainWindowAndOkGivesItBack) {
+    form().OpenOver(255);
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_FALSE(main_.isEnabled());
+    EXPECT_TRUE(form().isEnabled()) << "the About window is not the main window's child";
+    ASSERT_TRUE(BecomesActive(&form()));
+
+    QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(cues_, std::vector<std::string>{"102"});
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_TRUE(main_.isEnabled());
+    EXPECT_TRUE(BecomesActive(&main_));
+    EXPECT_TRUE(about_.Created()) << "hidden, not destroyed";
+}
+
+// What a key on the focused "OK" does.
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    bool closes;
+    bool cue;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Form2KeyTest : public AboutFixture, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(Form2KeyTest, OnOk) {
+    form().OpenOver(255);
+    ASSERT_TRUE(BecomesActive(&form()));
+    QTest::keyClick(control<QPushButton>("Command1"), GetParam().key);
+    EXPECT_EQ(form().isVisible(), !GetParam().closes);
+    EXPECT_EQ(main_.isEnabled(), GetParam().closes);
+    EXPECT_EQ(cues_.size(), GetParam().cue ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Form2KeyTest,
+                         testing::Values(KeyCase{"Escape", Qt::Key_Escape, true, false},
+                                         KeyCase{"Return", Qt::Key_Return, true, true},
+                                         KeyCase{"Space", Qt::Key_Space, true, true},
+                                         KeyCase{"Letter", Qt::Key_A, false, false}),
+                         [](const testing::TestParamInfo<KeyCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST_F(Form2Test, TakesTheOpacityAtEveryOpening) {
+    for (int alpha : {32, 200, 255, 33}) {
+        form().OpenOver(alpha);
+        EXPECT_DOUBLE_EQ(form().windowOpacity(), alpha / 255.0) << alpha;
+        form().CloseAbout();
+    }
+}
+
+TEST_F(Form2Test, ASecondOpeningShowsTheSameWindowWhereTheUserLeftIt) {
+    Form2* first = &form();
+    form().OpenOver(255);
+    const QPoint centred = form().pos();
+    const QPoint moved = centred + QPoint(37, -21);
+    form().move(moved);
+    form().CloseAbout();
+
+    form().OpenOver(255);
+    EXPECT_EQ(&form(), first);
+    EXPECT_EQ(form().pos(), moved) << "not centred again";
+}
+
+TEST_F(Form2Test, IsMadeCentredOnTheScreen) {
+    const QRect screen = main_.screen()->availableGeometry();
+    const QRect placed(form().pos(), form().size());
+    EXPECT_LE(std::abs(placed.center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(placed.center().y() - screen.center().y()), 1);
+}
+
+TEST_F(Form2Test, TheHomePageBeforeAnyOpeningMakesTheWindowHidden) {
+    EXPECT_FALSE(about_.Created());
+    form().OpenHomePage();
+    EXPECT_TRUE(about_.Created());
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_TRUE(main_.isEnabled());
+    EXPECT_EQ(opener_.opened, std::vector<std::string>{"https://quorvel.example.org/"});
+    EXPECT_EQ(form().FramesDrawn(), 0u);
+}
+
+TEST_F(Form2Test, TheLinksOpenTheHomePageAndTheMailMessage) {
+    form().OpenOver(255);
+    QTest::mouseClick(control<QLabel>("Label3"), Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>("Label4"), Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>("Label1"), Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>("Label3"), Qt::RightButton);
+    EXPECT_EQ(opener_.opened, (std::vector<std::string>{
+                                  "https://quorvel.example.org/",
+                                  "mailto:hello@quorvel.example.org?Subject=Quorvel",
+                              }));
+    EXPECT_EQ(about::MailLink(), "mailto:hello@quorvel.example.org?Subject=Quorvel");
+}
+
+TEST_F(Form2Test, OffersNoCloseOfItsOwn) {
+    form().OpenOver(255);
+    EXPECT_FALSE(form().close());
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_FALSE(main_.isEnabled());
+}
+
+} // namespace
+} // namespace quorvel::test

@@ -1,0 +1,123 @@
+#include "core/fire_animation.h"
+#include "core/fixed_seed_random.h"
+#include "tests/about/about_fixture.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace quorvel::test {
+namespace {
+
+using FireFramesTest = AboutFixture;
+
+// The grids after frames steps of the fixed-seed source from cold.
+FireGrids Replayed(std::uint64_t frames) {
+    FireGrids grids;
+    FixedSeedRandom random;
+    for (std::uint64_t n = 0; n < frames; ++n) {
+        FireStep(grids, random, [](int, int, FireRgb) {});
+    }
+    return grids;
+}
+
+TEST_F(FireFramesTest, FramesRunWhileShownAndNotWhileHidden) {
+    EXPECT_EQ(form().FramesDrawn(), 0u);
+    form().OpenOver(255);
+    ASSERT_TRUE(WaitForFrames(5));
+    EXPECT_GE(form().FramesShown() + 1, form().FramesDrawn()) << "each frame reached the screen";
+
+    form().CloseAbout();
+    const std::uint64_t drawn = form().FramesDrawn();
+    QTest::qWait(150);
+    EXPECT_EQ(form().FramesDrawn(), drawn);
+}
+
+TEST_F(FireFramesTest, ReopeningNeitherDoublesTheFramesNorResetsTheGrids) {
+    form().OpenOver(255);
+    ASSERT_TRUE(WaitForFrames(3));
+    form().CloseAbout();
+    const FireGrids left = form().Grids();
+    const std::uint64_t drawn = form().FramesDrawn();
+    EXPECT_EQ(left.FireNow, Replayed(drawn).FireNow);
+
+    // Opened again, twice over, and closed and opened once more before a frame could run.
+    form().OpenOver(255);
+    EXPECT_EQ(form().Grids().FireNow, left.FireNow) << "kept while hidden";
+    form().OpenOver(255);
+    form().CloseAbout();
+    form().OpenOver(255);
+
+    // One animation draws one frame per painted frame: never two before the screen shows one.
+    std::vector<std::uint64_t> shownAtFrame;
+    form().SetFrameHook([&] { shownAtFrame.push_back(form().FramesShown()); });
+    ASSERT_TRUE(WaitForFrames(20));
+    form().SetFrameHook({});
+    for (std::size_t n = 1; n < shownAtFrame.size(); ++n) {
+        EXPECT_EQ(shownAtFrame[n], shownAtFrame[n - 1] + 1) << "frame " << n;
+    }
+    // The frames went on from the grids as they were left.
+    EXPECT_EQ(form().Grids().FireNow, Replayed(form().FramesDrawn()).FireNow);
+}
+
+TEST_F(FireFramesTest, TheWindowShowsTheGridsInBothStripsAndTheBlackPoint) {
+    form().OpenOver(255);
+    ASSERT_TRUE(WaitForFrames(40));
+    // grab() paints now, without running the event loop: no frame comes in between.
+    const QImage shown = form().grab().toImage();
+    const FireGrids& grids = form().Grids();
+    EXPECT_EQ(shown.pixel(0, 0), qRgb(0, 0, 0));
+    int hot = 0;
+    for (int i = FireFirstColumn; i <= FireLastColumn; ++i) {
+        for (int j = FireFirstRow; j <= FireLastRow; ++j) {
+            const FireRgb colour = FireColour(grids.FireNow[FireCell(i, j + 1)]);
+            const QRgb expected = qRgb(colour.r, colour.g, colour.b);
+            ASSERT_EQ(shown.pixel(FireLeftStripX(i), FireStripY(j)), expected) << i << "," << j;
+            ASSERT_EQ(shown.pixel(FireRightStripX(i), FireStripY(j)), expected) << i << "," << j;
+            hot += expected != qRgb(0, 0, 0) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(hot, 100) << "forty frames make a flame";
+    // Just outside the strips the picture shows unchanged.
+    const QImage picture = form().findChild<QWidget*>(QStringLiteral("Image1"))->grab().toImage();
+    EXPECT_EQ(shown.pixel(28, 83), picture.pixel(24, 79));
+    EXPECT_EQ(shown.pixel(100, 50), picture.pixel(96, 46));
+}
+
+// Not a check: with QUORVEL_MEASURE_FIRE=seconds it prints the frame rate and the CPU share of
+// an open About window (run it under a real X server to measure the display's pacing).
+TEST_F(FireFramesTest, MeasureFrameRateAndCpu) {
+    const char* seconds = std::getenv("QUORVEL_MEASURE_FIRE");
+    if (seconds == nullptr) {
+        GTEST_SKIP() << "set QUORVEL_MEASURE_FIRE=seconds to measure";
+    }
+    const auto cpuSeconds = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    form().OpenOver(255);
+    ASSERT_TRUE(WaitForFrames(10));
+    const std::uint64_t frames = form().FramesDrawn();
+    const double cpu = cpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    QTest::qWait(static_cast<int>(std::atof(seconds) * 1000));
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double rate = static_cast<double>(form().FramesDrawn() - frames) / wall;
+    std::printf("fire: %.1f frames/s, %.1f %% CPU over %.1f s (screen %.1f Hz)\n", rate,
+                100.0 * (cpuSeconds() - cpu) / wall, wall, form().screen()->refreshRate());
+
+    if (const char* path = std::getenv("QUORVEL_ABOUT_SCREENSHOT")) {
+        form().grab().save(QString::fromLocal8Bit(path));
+    }
+}
+
+} // namespace
+} // namespace quorvel::test

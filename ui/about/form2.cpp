@@ -1,0 +1,306 @@
+#include "ui/about/form2.h"
+
+#include "resources/resource_paths.h"
+#include "ui/about/about_constants.h"
+#include "ui/about/fire_layer.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+#include <utility>
+
+namespace quorvel {
+namespace {
+
+// The window's design lengths are twips, 15 to a pixel.
+constexpr int Px(int twips) {
+    return (twips + 7) / 15;
+}
+
+QRect TwipsRect(int left, int top, int width, int height) {
+    return {Px(left), Px(top), Px(width), Px(height)};
+}
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Tahoma 8.25 where the machine has it, a plain sans face of the same size where not.
+QFont AboutFont() {
+    QFont font;
+    font.setFamilies(
+        {QStringLiteral("Tahoma"), QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+// A frame without caption, drawn as an etched box whose top edge sits half a line of text
+// below the frame's top, as a captioned frame's would; the stacked frames overlap by that much.
+QFrame* CaptionlessFrame(const QString& name, const QRect& geometry, QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setGeometry(geometry);
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    constexpr int halfLine = 6;
+    frame->setFrameRect(QRect(0, halfLine, geometry.width(), geometry.height() - halfLine));
+    return frame;
+}
+
+QLabel* CentredLabel(const QString& name, const QString& text, const QRect& geometry,
+                     QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setFont(AboutFont());
+    return label;
+}
+
+} // namespace
+
+Form2::Form2(PlayCueFn playSoundCue, UrlOpener& opener, QWidget* mainWindow)
+    : QWidget(nullptr,
+              // A title bar without buttons, no task bar entry, and topmost from the start.
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+      playSoundCue_(std::move(playSoundCue)), opener_(opener), mainWindow_(mainWindow),
+      canvas_(213, 200, QImage::Format_ARGB32_Premultiplied) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(Text(about::Caption));
+    setFixedSize(213, 200);
+    canvas_.fill(Qt::transparent);
+    fireRegion_ = QRegion(0, 0, 1, 1);
+    fireRegion_ += QRect(FireLeftStripX(FireFirstColumn), FireStripY(FireLastRow), 24, 58);
+    fireRegion_ += QRect(FireRightStripX(FireFirstColumn), FireStripY(FireLastRow), 24, 58);
+
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&frameTimer_, &QTimer::timeout, this, [this] { FireTick(); });
+
+    CreateControls();
+    CentreOnScreen();
+}
+
+Form2::~Form2() = default;
+
+void Form2::CreateControls() {
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(TwipsRect(60, 60, 3060, 1200));
+    Image1->setPixmap(QPixmap(resources::AboutPicturePath()));
+
+    Frame1 = CaptionlessFrame(QStringLiteral("Frame1"), TwipsRect(60, 1260, 3075, 435), this);
+    Label1 = CentredLabel(QStringLiteral("Label1"), Text(about::VersionLine),
+                          TwipsRect(60, 165, 2955, 195), Frame1);
+
+    Frame2 = CaptionlessFrame(QStringLiteral("Frame2"), TwipsRect(60, 1620, 3075, 435), this);
+    Frame2->setEnabled(false);
+    Label2 = CentredLabel(QStringLiteral("Label2"), Text(about::AuthorLine),
+                          TwipsRect(60, 170, 2955, 195), Frame2);
+    // The frame is disabled only to take no input; its line reads like the others.
+    QPalette palette = Label2->palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                     palette.color(QPalette::Active, QPalette::WindowText));
+    Label2->setPalette(palette);
+
+    Frame3 = CaptionlessFrame(QStringLiteral("Frame3"), TwipsRect(60, 1980, 3075, 615), this);
+    Label3 = CentredLabel(QStringLiteral("Label3"), Text(about::SiteAddress),
+                          TwipsRect(60, 130, 2955, 195), Frame3);
+    QFont underlined = Label3->font();
+    underlined.setUnderline(true);
+    Label3->setFont(underlined);
+    Label3->installEventFilter(this);
+    Label4 = CentredLabel(QStringLiteral("Label4"), Text(about::ContactAddress),
+                          TwipsRect(60, 360, 2955, 195), Frame3);
+    Label4->installEventFilter(this);
+
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(TwipsRect(1020, 2655, 1155, 315));
+    Command1->setFont(AboutFont());
+    // Enter on the focused button presses it, as Space does.
+    Command1->setAutoDefault(true);
+    Command1->installEventFilter(this);
+    QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1Click(); });
+    setFocusProxy(Command1);
+
+    fireLayer_ = new FireLayer(
+        canvas_, [this] { FramePainted(); }, this);
+    fireLayer_->setGeometry(rect());
+    fireLayer_->raise();
+}
+
+void Form2::CentreOnScreen() {
+    QScreen* screen = mainWindow_ != nullptr ? mainWindow_->screen() : nullptr;
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen == nullptr) {
+        return;
+    }
+    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+void Form2::OpenOver(int alpha) {
+    if (mainWindow_ != nullptr) {
+        // Tie the window to the main one, so the window manager keeps the two together.
+        if (QWindow* owner = mainWindow_->window()->windowHandle()) {
+            winId();
+            windowHandle()->setTransientParent(owner);
+        }
+    }
+    show();
+    raise();
+    activateWindow();
+    Command1->setFocus();
+    if (mainWindow_ != nullptr) {
+        mainWindow_->setEnabled(false);
+    }
+    SetTransparent1(alpha);
+    shown_ = true;
+    StartFire();
+}
+
+void Form2::CloseAbout() {
+    hide();
+    StopFire();
+    if (mainWindow_ != nullptr) {
+        mainWindow_->setEnabled(true);
+        mainWindow_->activateWindow();
+    }
+}
+
+void Form2::Command1Click() {
+    if (playSoundCue_) {
+        playSoundCue_("102");
+    }
+    CloseAbout();
+}
+
+void Form2::OpenHomePage() {
+    opener_.Open(std::string(about::HomePageAddress));
+}
+
+void Form2::OpenMailLink() {
+    opener_.Open(about::MailLink());
+}
+
+void Form2::SetTransparent1(int alpha) {
+    setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0);
+}
+
+void Form2::DrawFireFrame() {
+    uchar* const bits = canvas_.bits();
+    const qsizetype stride = canvas_.bytesPerLine();
+    const auto pixel = [bits, stride](int x, int y) -> QRgb& {
+        return reinterpret_cast<QRgb*>(bits + y * stride)[x];
+    };
+    pixel(0, 0) = qRgb(0, 0, 0);
+    FireStep(grids_, random_, [&pixel](int i, int j, FireRgb colour) {
+        const QRgb rgb = qRgb(colour.r, colour.g, colour.b);
+        const int y = FireStripY(j);
+        pixel(FireLeftStripX(i), y) = rgb;
+        pixel(FireRightStripX(i), y) = rgb;
+    });
+    ++framesDrawn_;
+    fireLayer_->update(fireRegion_);
+    if (frameHook_) {
+        frameHook_();
+    }
+}
+
+void Form2::StartFire() {
+    QScreen* display = screen();
+    double rate = display != nullptr ? display->refreshRate() : 0.0;
+    if (!(rate >= 1.0 && rate <= 1000.0)) {
+        rate = 60.0;
+    }
+    framePeriod_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / rate));
+    // A running animation goes on as it is: a second opening never starts another.
+    if (!frameTimer_.isActive() && !framePending_) {
+        nextFrameAt_ = std::chrono::steady_clock::now();
+        frameTimer_.start(0);
+    }
+}
+
+void Form2::StopFire() {
+    shown_ = false;
+    frameTimer_.stop();
+    framePending_ = false;
+}
+
+void Form2::FireTick() {
+    // Hiding runs between frames, in an event handler: test the state after the events ran.
+    if (!shown_ || !isVisible()) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    // Keep the cadence of the display; after a stall, start it again from now.
+    nextFrameAt_ =
+        now - nextFrameAt_ > framePeriod_ ? now + framePeriod_ : nextFrameAt_ + framePeriod_;
+    framePending_ = true;
+    DrawFireFrame();
+}
+
+void Form2::FramePainted() {
+    if (!framePending_) {
+        return;
+    }
+    framePending_ = false;
+    ++framesShown_;
+    if (!shown_ || !isVisible()) {
+        return;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+        nextFrameAt_ - std::chrono::steady_clock::now());
+    frameTimer_.start(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
+}
+
+void Form2::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous()) {
+        StopFire();
+    }
+    QWidget::hideEvent(event);
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+    // "OK" and Esc are the only ways out: a close asked for by the window manager would leave
+    // the main window disabled.
+    event->ignore();
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Command1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        CloseAbout();
+        return true;
+    }
+    if ((watched == Label3 || watched == Label4) && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto* label = static_cast<QWidget*>(watched);
+        if (mouse->button() == Qt::LeftButton &&
+            label->rect().contains(mouse->position().toPoint())) {
+            if (watched == Label3) {
+                OpenHomePage();
+            } else {
+                OpenMailLink();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quorvel

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/fire_animation.h"
+#include "core/fixed_seed_random.h"
+#include "platform/url_opener.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace quorvel {
+
+class FireLayer;
+
+// Plays a cue when the main window's sounds box is checked (the main window's PlaySoundCue).
+using PlayCueFn = std::function<void(std::string_view cueName)>;
+
+// The About window: picture, version, author, the two links and "OK", with the two flames over
+// the picture's ends while it is shown. Created once, on first use, then only shown and hidden;
+// it keeps its place and its fire between showings.
+class Form2 final : public QWidget {
+public:
+    // Its Load: topmost, centred on the screen, hidden. mainWindow is disabled while this window
+    // is open and takes the focus back when it closes.
+    Form2(PlayCueFn playSoundCue, UrlOpener& opener, QWidget* mainWindow);
+    ~Form2() override;
+
+    // The opening from the main window (after its own cue): show, disable the main window, take
+    // the main window's opacity (alpha 0..255) and start the flames.
+    void OpenOver(int alpha);
+    // "OK" without its cue, and Esc: hide, stop the flames, give the main window back.
+    void CloseAbout();
+    // Label3 and the main window's home page picture.
+    void OpenHomePage();
+    // Label4.
+    void OpenMailLink();
+
+    // The window's opacity, alpha 0 (invisible) to 255 (opaque).
+    void SetTransparent1(int alpha);
+
+    // One frame: the black point at (0, 0), one step of the grids painted into both strips.
+    void DrawFireFrame();
+
+    // For tests and measurements: the grids, the frames drawn and the frames that reached the
+    // screen, and a hook run after every frame.
+    const FireGrids& Grids() const { return grids_; }
+    std::uint64_t FramesDrawn() const { return framesDrawn_; }
+    std::uint64_t FramesShown() const { return framesShown_; }
+    void SetFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void CentreOnScreen();
+    void Command1Click();
+    void StartFire();
+    void StopFire();
+    void FireTick();
+    void FramePainted();
+
+    PlayCueFn playSoundCue_;
+    UrlOpener& opener_;
+    QPointer<QWidget> mainWindow_;
+
+    // The flames: the grids, their random source, and the canvas the frames paint into.
+    FireGrids grids_;
+    FixedSeedRandom random_;
+    QImage canvas_;
+    QRegion fireRegion_;
+    // One timer paces the frames to the display: a frame is drawn, the next one is asked for
+    // only once that frame was painted, and no earlier than one refresh after the last.
+    QTimer frameTimer_;
+    std::chrono::steady_clock::duration framePeriod_{};
+    std::chrono::steady_clock::time_point nextFrameAt_{};
+    bool shown_ = false;
+    bool framePending_ = false;
+    std::uint64_t framesDrawn_ = 0;
+    std::uint64_t framesShown_ = 0;
+    std::function<void()> frameHook_;
+
+    // Controls: the Qt parent tree owns them.
+    QLabel* Image1 = nullptr;        // the picture under the flames
+    QFrame* Frame1 = nullptr;        // around the version line
+    QLabel* Label1 = nullptr;        // the version line
+    QFrame* Frame2 = nullptr;        // around the author line, disabled
+    QLabel* Label2 = nullptr;        // the author line
+    QFrame* Frame3 = nullptr;        // around the two links
+    QLabel* Label3 = nullptr;        // the site address: opens the home page
+    QLabel* Label4 = nullptr;        // the contact address: opens a mail message
+    QPushButton* Command1 = nullptr; // "OK"
+    FireLayer* fireLayer_ = nullptr; // the flames, over everything
+};
+
+} // namespace quorvel
