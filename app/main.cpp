@@ -6,7 +6,7 @@
 #include "platform/qt/lock_file_instance_lock.h"
 #include "platform/qt/qsettings_store.h"
 #include "platform/qt/qt_beeper.h"
-#include "platform/qt/qt_clipboard_reader.h"
+#include "platform/xcb/make_clipboard_reader.h"
 #include "settings/default_save_folder.h"
 #include "settings/setting_keys.h"
 #include "ui/main/form1.h"
@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     QSettingsStore store(
         settingsFile,
         QString::fromUtf8(SettingsSection.data(), static_cast<qsizetype>(SettingsSection.size())));
-    QtClipboardReader clipboard;
+    const std::unique_ptr<ClipboardReader> clipboard = MakeClipboardReader();
     SystemClock clock;
     PosixFileSystem files;
     QtBeeper beeper;
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
                        QFileInfo(settingsFile).absolutePath() +
                            QStringLiteral("/Quorvel_skin.jpg")};
 
-    Form1 form({store, clipboard, clock, files, beeper, process, cues, urls, {}}, std::move(start));
+    Form1 form({store, *clipboard, clock, files, beeper, process, cues, urls, {}}, std::move(start));
     form.Load();
     form.ShowCentred();
     return app.exec();
