@@ -12,6 +12,7 @@ packages=(
     # headless test runs
     xvfb xauth x11-utils xdotool xclip openbox fonts-dejavu-core
     weston wl-clipboard
+    python3
     # install checks and measuring
     desktop-file-utils appstream time dpkg-dev groff-base man-db
 )

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Remakes the two cues 101.wav and 102.wav beside this script.
+"""Remakes the two cues 101.wav and 102.wav beside this script (or in the folder given).
 
 Both are PCM mono at 22050 Hz with a 16-byte "fmt " chunk followed by the "data" chunk and
 nothing else. "101" (16-bit, 681 samples) is a soft click for ordinary clicks; "102" (8-bit
@@ -9,6 +9,7 @@ every run, so the committed files can be checked against this script.
 
 import math
 import struct
+import sys
 from pathlib import Path
 
 RATE = 22050
@@ -71,9 +72,10 @@ def blip_102() -> bytes:
 
 
 def main() -> None:
-    here = Path(__file__).resolve().parent
-    (here / "101.wav").write_bytes(wav_image(click_101(), 16))
-    (here / "102.wav").write_bytes(wav_image(blip_102(), 8))
+    # An optional folder argument writes the pair elsewhere, for comparing with the committed ones.
+    out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent
+    (out / "101.wav").write_bytes(wav_image(click_101(), 16))
+    (out / "102.wav").write_bytes(wav_image(blip_102(), 8))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,90 @@
+// The real player on this machine. CI has no sound device or server: a cue must then be lost
+// without a hang, a crash or a printed word.
+#include "platform/sound/qt_cue_player.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QStringList>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace quorvel {
+namespace {
+
+QStringList g_messages;
+
+void RecordMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    g_messages.append(message);
+}
+
+int ThreadCount() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/task")) {
+        ++count;
+    }
+    return count;
+}
+
+class QtCuePlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_messages.clear();
+        previous_ = qInstallMessageHandler(&RecordMessage);
+    }
+    void TearDown() override { qInstallMessageHandler(previous_); }
+
+    // Runs the event loop until a timer fires; a guard ends the loop if the timer never does.
+    static bool EventLoopKeepsRunning() {
+        QEventLoop loop;
+        bool fired = false;
+        QTimer::singleShot(50, &loop, [&] {
+            fired = true;
+            loop.quit();
+        });
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return fired;
+    }
+
+    QtMessageHandler previous_ = nullptr;
+};
+
+TEST_F(QtCuePlayerTest, CuesWithoutADeviceAreLostQuietlyAndHoldNothingUp) {
+    auto player = std::make_unique<QtCuePlayer>();
+    player->Play("101");
+    player->Play("102"); // cuts the first
+    player->Play("102");
+    player->Play("no such cue");
+    EXPECT_TRUE(EventLoopKeepsRunning());
+    player->Play("101");
+    // The end waits for the sound thread, so every word it might have printed is out by then.
+    player.reset();
+    EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(QtCuePlayerTest, LoadsNoSoundSystemBeforeTheFirstCue) {
+    const int before = ThreadCount();
+    QtCuePlayer player;
+    EXPECT_EQ(ThreadCount(), before);
+    player.Play("101");
+    EXPECT_GT(ThreadCount(), before);
+}
+
+TEST_F(QtCuePlayerTest, EndsRightAfterACueWasPosted) {
+    QtCuePlayer player;
+    player.Play("102");
+}
+
+} // namespace
+} // namespace quorvel
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
