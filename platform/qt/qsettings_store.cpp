@@ -1,5 +1,7 @@
 #include "platform/qt/qsettings_store.h"
 
+#include <QStandardPaths>
+
 namespace quorvel {
 namespace {
 
@@ -33,9 +35,9 @@ void QSettingsStore::Write(std::string_view key, std::string_view value) {
 }
 
 QString QSettingsStore::DefaultFilePath() {
-    const QSettings probe(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quorvel"),
-                          QStringLiteral("Quorvel"));
-    return probe.fileName();
+    // Named as a native per-user store would be (.conf), not as QSettings' INI format names it.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Quorvel/Quorvel.conf");
 }
 
 } // namespace quorvel

@@ -78,3 +78,16 @@ TEST(QSettingsStoreTest, AHandEditedListValueReadsAsItsText) {
 
 } // namespace
 } // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(QSettingsStoreTest, ThePerUserFileIsQuorvelConfInTheConfigFolder) {
+    test::TempFolder folder;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder.path()));
+    EXPECT_EQ(QSettingsStore::DefaultFilePath(), Q(folder.path() + "/Quorvel/Quorvel.conf"));
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+} // namespace
+} // namespace quorvel
