@@ -7,9 +7,11 @@
 
 #include <QCheckBox>
 #include <QFont>
+#include <QFontInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -27,8 +29,25 @@ QFont PanelFont(bool bold) {
     QFont font(QStringLiteral("Tahoma"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
+    // The usual stand-ins for Tahoma run wider: a smaller size keeps the labels inside their
+    // places.
+    if (!QFontInfo(font).exactMatch()) {
+        font.setPointSizeF(7.5);
+    }
     font.setBold(bold);
     return font;
+}
+
+// The panel below the skin continues its dark face.
+QPalette PanelPalette(QPalette palette) {
+    const QColor face(0x2a, 0x36, 0x45);
+    const QColor text(0xe4, 0xea, 0xf1);
+    palette.setColor(QPalette::Window, face);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x8a, 0x96, 0xa5));
+    palette.setColor(QPalette::Button, QColor(0x3a, 0x48, 0x5a));
+    palette.setColor(QPalette::ButtonText, text);
+    return palette;
 }
 
 } // namespace
@@ -37,6 +56,8 @@ void Form1::CreateControls() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvel"));
     setFont(PanelFont(false));
+    setPalette(PanelPalette(palette()));
+    setAutoFillBackground(true);
     QIcon icon;
     for (int size : resources::IconSizes) {
         icon.addFile(resources::IconPath(size), QSize(size, size));
