@@ -6,10 +6,12 @@
 #include "platform/qt/lock_file_instance_lock.h"
 #include "platform/qt/qsettings_store.h"
 #include "platform/qt/qt_beeper.h"
+#include "platform/sound/qt_cue_player.h"
 #include "platform/xcb/make_clipboard_reader.h"
 #include "settings/default_save_folder.h"
 #include "settings/setting_keys.h"
 #include "ui/main/form1.h"
+#include "ui/picker/browse_for_folder.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -18,12 +20,6 @@
 #include <string>
 
 namespace {
-
-// Until a sound player is wired in, cues are silent.
-class SilentCuePlayer final : public quorvel::CuePlayer {
-public:
-    void Play(std::string_view) override {}
-};
 
 class NoUrlOpener final : public quorvel::UrlOpener {
 public:
@@ -58,7 +54,8 @@ int main(int argc, char** argv) {
     PosixFileSystem files;
     QtBeeper beeper;
     PosixProcessControl process;
-    SilentCuePlayer cues;
+    QtCuePlayer cues;
+    QtFolderDialog folderDialog;
     NoUrlOpener urls;
 
     Form1Start start;
@@ -68,7 +65,8 @@ int main(int argc, char** argv) {
                        QFileInfo(settingsFile).absolutePath() +
                            QStringLiteral("/Quorvel_skin.jpg")};
 
-    Form1 form({store, *clipboard, clock, files, beeper, process, cues, urls, {}}, std::move(start));
+    Form1 form({store, *clipboard, clock, files, beeper, process, cues, urls, folderDialog},
+               std::move(start));
     form.Load();
     form.ShowCentred();
     return app.exec();

@@ -27,11 +27,8 @@ void Form1Test::Start(const std::map<std::string, std::string>& stored) {
     }
     store_ = std::make_unique<QSettingsStore>(QString::fromStdString(settingsFile_),
                                               QStringLiteral("Settings"));
-    Form1Services services{
-        *store_, clipboard_, clock_, files_, beeper_, process_, cues_, urls_, [this](QWidget*) {
-            ++browseCalls_;
-            return browseAnswer_;
-        }};
+    Form1Services services{*store_,  clipboard_, clock_, files_,       beeper_,
+                           process_, cues_,      urls_,  folderDialog_};
     Form1Start start{sourceText_, SaveFolder(), skinFiles_};
     form_ = std::make_unique<Form1>(std::move(services), std::move(start));
     form_->Load();

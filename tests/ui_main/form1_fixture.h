@@ -2,6 +2,7 @@
 
 #include "platform/posix/posix_file_system.h"
 #include "platform/qt/qsettings_store.h"
+#include "tests/picker/scripted_folder_dialog.h"
 #include "tests/support/recorders.h"
 #include "tests/support/temp_folder.h"
 #include "ui/main/form1.h"
@@ -55,8 +56,7 @@ protected:
     RecordingProcessControl process_;
     RecordingCuePlayer cues_;
     RecordingUrlOpener urls_;
-    QString browseAnswer_;
-    int browseCalls_ = 0;
+    ScriptedFolderDialog folderDialog_;
     std::string sourceText_ = "https://example.org/page";
     QStringList skinFiles_;
     std::unique_ptr<Form1> form_;

@@ -138,18 +138,20 @@ TEST_F(Form1Test, AGrayedSoundsBoxKeepsEveryCueSilent) {
 TEST_F(Form1Test, ChoosingAFolderSetsTheBoxAndStoresItCancelChangesNothing) {
     Start({{"PathSave", "/old/"}});
     Click("Image3");
-    browseAnswer_.clear();
+    folderDialog_.answer.clear();
     QTest::mouseClick(Find<QWidget>("Command1"), Qt::LeftButton);
-    EXPECT_EQ(browseCalls_, 1);
+    EXPECT_EQ(folderDialog_.calls, 1);
+    EXPECT_EQ(folderDialog_.lastOwner, form_.get());
+    EXPECT_TRUE(folderDialog_.lastInitialFolder.isEmpty());
     EXPECT_EQ(Text6()->text(), QStringLiteral("/old/"));
     EXPECT_EQ(Stored("PathSave"), "/old/");
 
-    browseAnswer_ = QStringLiteral("/new/folder");
+    folderDialog_.answer = QStringLiteral("/new/folder");
     QTest::mouseClick(Find<QWidget>("Command1"), Qt::LeftButton);
     EXPECT_EQ(Text6()->text(), QStringLiteral("/new/folder/"));
     EXPECT_EQ(Stored("PathSave"), "/new/folder/");
 
-    browseAnswer_ = QStringLiteral("/"); // the root ends in two separators
+    folderDialog_.answer = QStringLiteral("/"); // the root ends in two separators
     QTest::mouseClick(Find<QWidget>("Command1"), Qt::LeftButton);
     EXPECT_EQ(Stored("PathSave"), "//");
 }

@@ -10,6 +10,7 @@
 #include "ui/main/click_area.h"
 #include "ui/main/twips.h"
 #include "ui/main/window_effects.h"
+#include "ui/picker/choose_save_folder.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -309,12 +310,10 @@ void Form1::Check4Click() {
 
 void Form1::Command1Click() {
     PlaySoundCue("101");
-    const QString path = services_.browseForFolder ? services_.browseForFolder(this) : QString();
-    if (path.isEmpty()) {
-        return;
+    if (const auto folderText = ChooseSaveFolder(this, services_.folderDialog)) {
+        Text6->setText(*folderText);
+        settings_.WriteSetting(KeyPathSave, Utf8(Text6->text()));
     }
-    Text6->setText(path + QLatin1Char('/'));
-    settings_.WriteSetting(KeyPathSave, Utf8(Text6->text()));
 }
 
 // --- What LoadSettings fills ---

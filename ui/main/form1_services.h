@@ -8,14 +8,12 @@
 #include "platform/process_control.h"
 #include "platform/settings_store.h"
 #include "platform/url_opener.h"
+#include "ui/picker/folder_dialog.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <string>
-
-class QWidget;
 
 namespace quorvel {
 
@@ -29,9 +27,7 @@ struct Form1Services {
     ProcessControl& process;
     CuePlayer& cues;
     UrlOpener& urls;
-    // The folder dialog: the chosen folder's path without a trailing separator (the root is
-    // "/"), or an empty text when the user cancelled.
-    std::function<QString(QWidget* owner)> browseForFolder;
+    FolderDialog& folderDialog; // chooses the save folder
 };
 
 // What the run starts from besides the services.
