@@ -1,5 +1,6 @@
 #include "ui/about/form2.h"
 
+#include "platform/qt/taskbar_hint.h"
 #include "resources/resource_paths.h"
 #include "ui/about/about_constants.h"
 #include "ui/about/fire_layer.h"
@@ -161,6 +162,8 @@ void Form2::OpenOver(int alpha) {
         }
     }
     show();
+    // Qt's tool type and the owner keep most task bars clear of it; say so outright too.
+    HideFromTaskbar(windowHandle());
     raise();
     activateWindow();
     Command1->setFocus();
