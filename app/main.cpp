@@ -3,6 +3,7 @@
 #include "platform/posix/posix_process_control.h"
 #include "platform/posix/program_folder.h"
 #include "platform/posix/system_clock.h"
+#include "platform/qt/desktop_url_opener.h"
 #include "platform/qt/lock_file_instance_lock.h"
 #include "platform/qt/qsettings_store.h"
 #include "platform/qt/qt_beeper.h"
@@ -10,6 +11,8 @@
 #include "platform/xcb/make_clipboard_reader.h"
 #include "settings/default_save_folder.h"
 #include "settings/setting_keys.h"
+#include "ui/about/about_window.h"
+#include "ui/about/open_about_from_main.h"
 #include "ui/main/form1.h"
 #include "ui/picker/browse_for_folder.h"
 
@@ -18,15 +21,6 @@
 
 #include <memory>
 #include <string>
-
-namespace {
-
-class NoUrlOpener final : public quorvel::UrlOpener {
-public:
-    void Open(const std::string&) override {}
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     using namespace quorvel;
@@ -56,7 +50,7 @@ int main(int argc, char** argv) {
     PosixProcessControl process;
     QtCuePlayer cues;
     QtFolderDialog folderDialog;
-    NoUrlOpener urls;
+    DesktopUrlOpener urls;
 
     Form1Start start;
     start.sourceText = sourceText;
@@ -67,6 +61,8 @@ int main(int argc, char** argv) {
 
     Form1 form({store, *clipboard, clock, files, beeper, process, cues, urls, folderDialog},
                std::move(start));
+    AboutWindow about([&form](std::string_view cue) { form.PlaySoundCue(cue); }, urls, &form);
+    OpenAboutFromMain(form, about);
     form.Load();
     form.ShowCentred();
     return app.exec();

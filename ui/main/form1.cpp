@@ -300,6 +300,10 @@ void Form1::HScroll1Change() {
     settings_.WriteSetting(KeyTransp, std::to_string(alpha));
 }
 
+int Form1::TransparencyAlpha() const {
+    return -HScroll1->value();
+}
+
 void Form1::Check4Click() {
     if (Check4->value() == 1 && SoundsAtLoad == 0) {
         services_.cues.Play("101");

@@ -46,6 +46,9 @@ public:
     float HeightTwips() const;
     void SetHeightTwips(float twips);
 
+    // The opacity the transparency bar stands at, 32..255.
+    int TransparencyAlpha() const;
+
     const CaptureSnapshot& snapshot() const { return snapshot_; }
     int soundsAtLoad() const { return SoundsAtLoad; }
     const QPixmap& skin() const { return skin_; }
