@@ -4,13 +4,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/prctl.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -20,6 +17,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto StartLimit = std::chrono::seconds(15);
+constexpr int Attempts = 20;
+
+bool PathExists(const std::string& path) {
+    return ::access(path.c_str(), F_OK) == 0;
+}
 
 // Reads the display number Xvfb writes to its -displayfd once it accepts connections.
 std::string ReadDisplayNumber(int fd, Clock::time_point deadline) {
@@ -46,20 +48,6 @@ std::string ReadDisplayNumber(int fd, Clock::time_point deadline) {
     }
 }
 
-bool SocketAccepts(const std::string& number) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return false;
-    }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string path = "/tmp/.X11-unix/X" + number;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return ok;
-}
-
 void Reap(pid_t pid) {
     ::kill(pid, SIGTERM);
     const auto deadline = Clock::now() + std::chrono::seconds(3);
@@ -73,20 +61,24 @@ void Reap(pid_t pid) {
     ::waitpid(pid, nullptr, 0);
 }
 
-} // namespace
-
-XvfbServer::XvfbServer() {
+// Starts Xvfb on display `number`; returns its pid once it accepts connections, or -1 when it
+// ended first (the display was taken) or took too long.
+pid_t StartOn(int number) {
     int ends[2] = {-1, -1};
     if (::pipe2(ends, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe2 failed");
     }
     // Everything the child needs is built before fork(): after it only exec-safe calls run.
+    const std::string display = ":" + std::to_string(number);
     const std::string fdText = std::to_string(ends[1]);
-    const char* const argv[] = {"Xvfb",    "-displayfd", fdText.c_str(), "-nolisten", "tcp",
-                                "-screen", "0",          "1280x1024x24", nullptr};
+    // -noreset: by default the server resets whenever its last client leaves and refuses the
+    // clients that connect meanwhile; a test's owners and readers come and go all the time.
+    const char* const argv[] = {"Xvfb", display.c_str(), "-nolisten", "tcp",        "-screen",
+                                "0",    "1280x1024x24",  "-noreset",  "-displayfd", fdText.c_str(),
+                                nullptr};
     const pid_t parent = ::getpid();
-    pid_ = ::fork();
-    if (pid_ == 0) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlive a crashed test
         if (::getppid() != parent) {
             ::_exit(127);
@@ -96,26 +88,40 @@ XvfbServer::XvfbServer() {
         ::_exit(127);
     }
     ::close(ends[1]);
-    if (pid_ < 0) {
+    if (pid < 0) {
         ::close(ends[0]);
         throw std::runtime_error("fork failed");
     }
+    // With a display given, Xvfb takes the display's lock before it listens and writes the
+    // number to -displayfd once it accepts connections.
     const auto deadline = Clock::now() + StartLimit;
-    const std::string number = ReadDisplayNumber(ends[0], deadline);
+    const bool ready = ReadDisplayNumber(ends[0], deadline) == std::to_string(number);
     ::close(ends[0]);
-    bool ready = !number.empty();
-    while (ready && !SocketAccepts(number)) {
-        if (Clock::now() > deadline) {
-            ready = false;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
     if (!ready) {
-        Reap(pid_);
+        Reap(pid);
+        return -1;
+    }
+    return pid;
+}
+
+} // namespace
+
+XvfbServer::XvfbServer() {
+    // Parallel tests start their servers at different numbers and step on when one is taken.
+    const int first = 100 + static_cast<int>(::getpid() % 800);
+    for (int attempt = 0; attempt < Attempts && pid_ < 0; ++attempt) {
+        const int number = first + attempt;
+        if (PathExists("/tmp/.X" + std::to_string(number) + "-lock")) {
+            continue;
+        }
+        pid_ = StartOn(number);
+        if (pid_ > 0) {
+            display_ = ":" + std::to_string(number);
+        }
+    }
+    if (pid_ < 0) {
         throw std::runtime_error("Xvfb did not come up");
     }
-    display_ = ":" + number;
     if (const char* previous = std::getenv("DISPLAY")) {
         previousDisplay_ = previous;
     }

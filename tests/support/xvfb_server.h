@@ -6,8 +6,8 @@
 
 namespace quorvel::test {
 
-// An Xvfb of the test's own on a display number it picked itself (so parallel tests never
-// collide), made this process's DISPLAY while it runs. Stopped, and DISPLAY restored, at the end.
+// An Xvfb of the test's own on a free display (tests running in parallel each find their own),
+// made this process's DISPLAY while it runs. Stopped, and DISPLAY restored, at the end.
 class XvfbServer final {
 public:
     XvfbServer(); // throws std::runtime_error when no server came up within a few seconds

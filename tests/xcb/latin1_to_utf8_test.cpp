@@ -5,10 +5,12 @@
 namespace quorvel {
 namespace {
 
+using namespace std::literals;
+
 TEST(AppendLatin1AsUtf8, KeepsAsciiAndEncodesTheUpperHalfInTwoBytes) {
     std::string out = "x";
-    AppendLatin1AsUtf8(out, std::string_view("caf\xE9 \xA0\xFF\x00\x7F", 9));
-    EXPECT_EQ(out, std::string("xcaf\xC3\xA9 \xC2\xA0\xC3\xBF\x00\x7F", 13));
+    AppendLatin1AsUtf8(out, "caf\xE9 \xA0\xFF\x00\x7F"sv);
+    EXPECT_EQ(out, "xcaf\xC3\xA9 \xC2\xA0\xC3\xBF\x00\x7F"s);
 }
 
 } // namespace

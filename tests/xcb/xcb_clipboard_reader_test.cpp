@@ -25,7 +25,8 @@ struct Answers {
 
     std::function<void(ClipboardText)> Collector() {
         return [this](ClipboardText text) {
-            offUiThread = offUiThread || QThread::currentThread() != qApp->thread();
+            offUiThread =
+                offUiThread || QThread::currentThread() != QCoreApplication::instance()->thread();
             texts.push_back(std::move(text));
         };
     }
@@ -91,7 +92,8 @@ TEST_P(OwnerCaseTest, GivesTheOwnersTextByteForByte) {
     EXPECT_FALSE(answers.offUiThread);
 }
 
-const std::string ControlCharacters("nul\0tab\tcr\rlf\nesc\x1B del\x7F end", 30);
+using namespace std::string_literals;
+const std::string ControlCharacters = "nul\0tab\tcr\rlf\nesc\x1B del\x7F end"s;
 
 INSTANTIATE_TEST_SUITE_P(
     Owners, OwnerCaseTest,
