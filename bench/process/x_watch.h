@@ -1,0 +1,50 @@
+#pragma once
+
+#include "bench/process/child_process.h"
+
+#include <X11/Xlib.h>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quorvel::bench {
+
+// This benchmark's own connection to the X server: it watches the root window's children map,
+// follows the input focus, presses keys through XTest and asks who owns CLIPBOARD.
+class XWatch final {
+public:
+    explicit XWatch(const std::string& display); // throws std::runtime_error without a server
+    XWatch(const XWatch&) = delete;
+    XWatch& operator=(const XWatch&) = delete;
+
+    // Drops the events seen so far, so the next wait sees only what happens after this call.
+    void Forget();
+    // The client window titled `title` once a top-level window holding it maps (the window
+    // manager's frame, or the client itself without one), with the moment the map was seen.
+    struct Mapped {
+        Window client = 0;
+        Clock::time_point at;
+    };
+    std::optional<Mapped> WaitForMap(const std::string& title, Clock::time_point deadline);
+    // Waits until `client` holds the input focus, giving it the focus itself when the window
+    // manager has not within a short while. False when it never got it.
+    bool WaitForFocus(Window client, Clock::time_point deadline);
+    // One press and release of the key with this keysym, sent to the focused window.
+    void PressKey(unsigned long keysym);
+    // The owner of CLIPBOARD, or 0.
+    Window ClipboardOwner();
+    // True once a window manager announces itself on the root window.
+    bool HasWindowManager();
+
+private:
+    // `window` or the first window under it, `depth` levels down, named `title`; or 0.
+    Window FindTitled(Window window, const std::string& title, int depth);
+
+    struct Closer {
+        void operator()(Display* display) const { XCloseDisplay(display); }
+    };
+    std::unique_ptr<Display, Closer> display_;
+    Window root_ = 0;
+};
+
+} // namespace quorvel::bench
