@@ -20,7 +20,8 @@ void BM_SaveCapture(benchmark::State& state) {
     SaveRequest request;
     request.folder = folder.withSeparator();
     request.withSource = true;
-    request.capturedText.assign(static_cast<std::size_t>(state.range(0)), 'x');
+    const std::string text(static_cast<std::size_t>(state.range(0)), 'x');
+    request.capturedText = text;
     request.sourceText = "https://example.org/page";
     int run = 0;
     for (auto _ : state) {

@@ -20,17 +20,11 @@ SaveResult WaitAndEnd(ProcessControl& process) {
 
 } // namespace
 
-std::string RecordBytes(const SaveRequest& request) {
-    std::string record;
-    record.reserve(request.capturedText.size() + request.sourceText.size() + 3 * LineEnd.size());
-    record += request.capturedText;
+std::vector<std::string_view> RecordPieces(const SaveRequest& request) {
     if (request.withSource) {
-        record += LineEnd;
-        record += LineEnd;
-        record += request.sourceText;
+        return {request.capturedText, LineEnd, LineEnd, request.sourceText, LineEnd};
     }
-    record += LineEnd;
-    return record;
+    return {request.capturedText, LineEnd};
 }
 
 std::string TextFilePath(const SaveRequest& request) {
@@ -48,7 +42,7 @@ SaveResult SaveCapture(const SaveRequest& request, FileSystem& files, Beeper& be
     }
 
     const std::string textFile = TextFilePath(request);
-    if (const FileStatus appended = files.AppendDurably(textFile, RecordBytes(request));
+    if (const FileStatus appended = files.AppendDurably(textFile, RecordPieces(request));
         !appended.Ok()) {
         return Fail(appended, beeper);
     }

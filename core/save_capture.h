@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace quorvel {
 
@@ -16,14 +18,15 @@ inline constexpr char PathSeparator = '/';
 // The pause between a successful save and the end, so the save's cue is heard.
 inline constexpr std::chrono::milliseconds SaveEndWait{120};
 
-// What the save reads when it runs. Texts are UTF-8 bytes, written unchanged.
+// What the save reads when it runs. Texts are UTF-8 bytes, written unchanged; the two long ones
+// are views into the snapshot, which outlives the save.
 struct SaveRequest {
     std::string folder; // F: the save folder, ending with the separator; nothing is added
     std::string name;   // N: the name box's text
     FolderMode mode = FolderMode::PlainFile;
     bool withSource = false; // Check1
-    std::string capturedText;
-    std::string sourceText;
+    std::string_view capturedText;
+    std::string_view sourceText;
 };
 
 enum class SaveResult {
@@ -32,7 +35,7 @@ enum class SaveResult {
 };
 
 // One record: the text and CR LF, or with the source: text, CR LF, CR LF, source, CR LF.
-std::string RecordBytes(const SaveRequest& request);
+std::vector<std::string_view> RecordPieces(const SaveRequest& request);
 
 // The file the record goes to first: F + N + ".txt".
 std::string TextFilePath(const SaveRequest& request);

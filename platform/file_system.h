@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,9 +26,11 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // Appends the bytes to the file, creating it. On success the bytes are on disk; on failure
-    // the file holds what it held before and nothing is left open.
-    virtual FileStatus AppendDurably(const std::string& path, std::string_view bytes) = 0;
+    // Appends the pieces, in order, to the file, creating it. On success they are on disk; on
+    // failure the file holds what it held before and nothing is left open. Pieces, not one
+    // joined text, so a large text is never copied on its way to the disk.
+    virtual FileStatus AppendDurably(const std::string& path,
+                                     std::span<const std::string_view> pieces) = 0;
 
     // Makes one folder (its parent must exist) and makes the new entry durable.
     virtual FileStatus MakeFolder(const std::string& path) = 0;

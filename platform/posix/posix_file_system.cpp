@@ -74,7 +74,8 @@ int WriteAll(int fd, std::string_view bytes) {
 
 } // namespace
 
-FileStatus PosixFileSystem::AppendDurably(const std::string& path, std::string_view bytes) {
+FileStatus PosixFileSystem::AppendDurably(const std::string& path,
+                                          std::span<const std::string_view> pieces) {
     // An empty path or one that names a folder cannot take a record.
     if (path.empty()) {
         return FromErrno(ENOENT);
@@ -86,7 +87,12 @@ FileStatus PosixFileSystem::AppendDurably(const std::string& path, std::string_v
     struct stat before {};
     const bool regular = ::fstat(file.get(), &before) == 0 && S_ISREG(before.st_mode);
 
-    int error = WriteAll(file.get(), bytes);
+    int error = 0;
+    for (const std::string_view piece : pieces) {
+        if (error == 0) {
+            error = WriteAll(file.get(), piece);
+        }
+    }
     if (error == 0 && ::fsync(file.get()) != 0 && errno != EINVAL && errno != EROFS) {
         // EINVAL/EROFS: the target cannot be synced (a device, a pipe); the write itself stood.
         error = errno;

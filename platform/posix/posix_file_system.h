@@ -6,7 +6,8 @@ namespace quorvel {
 
 class PosixFileSystem final : public FileSystem {
 public:
-    FileStatus AppendDurably(const std::string& path, std::string_view bytes) override;
+    FileStatus AppendDurably(const std::string& path,
+                             std::span<const std::string_view> pieces) override;
     FileStatus MakeFolder(const std::string& path) override;
     FileStatus MoveNoReplace(const std::string& from, const std::string& to) override;
 };

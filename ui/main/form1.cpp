@@ -125,15 +125,17 @@ void Form1::ReadCapturedText() {
     snapshot_.CapturedState = CapturedTextState::Pending;
     services_.clipboard.ReadText([self = QPointer<Form1>(this)](ClipboardText text) {
         if (self) {
-            self->CapturedTextArrived(text);
+            self->CapturedTextArrived(std::move(text));
         }
     });
 }
 
-void Form1::CapturedTextArrived(const ClipboardText& text) {
-    SetCapturedText(snapshot_, text.readable, text.utf8);
+void Form1::CapturedTextArrived(ClipboardText text) {
+    const bool unreadOrEmpty = !text.readable || text.utf8.empty();
+    // Moved, not copied: the text may be megabytes.
+    SetCapturedText(snapshot_, text.readable, std::move(text.utf8));
     // Some compositors give the clipboard only to a focused window: read once more then.
-    rereadOnActivation_ = !rereadOnActivation_ && text.readable && text.utf8.empty() &&
+    rereadOnActivation_ = !rereadOnActivation_ && text.readable && unreadOrEmpty &&
                           QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
                           !isActiveWindow();
     if (saveWaitsForText_ && snapshot_.CapturedState != CapturedTextState::Pending) {

@@ -74,7 +74,7 @@ private:
     void LoadSkin();
     void TakeSnapshot();
     void ReadCapturedText();
-    void CapturedTextArrived(const ClipboardText& text);
+    void CapturedTextArrived(ClipboardText text);
 
     // Handlers, named by control and event.
     bool Text5KeyPress(QKeyEvent* event);
