@@ -10,7 +10,7 @@ packages=(
     libxcb1-dev libgl-dev libxkbcommon-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # headless test runs
-    xvfb xauth x11-utils xdotool xclip openbox fonts-dejavu-core
+    xvfb xauth x11-utils xdotool xclip openbox fonts-dejavu-core libx11-dev libxtst-dev strace
     weston wl-clipboard
     python3
     # install checks and measuring

@@ -39,6 +39,8 @@ using std::chrono::seconds;
 constexpr std::size_t SmallBytes = 20;
 constexpr std::size_t LargeBytes = 20 * 1024 * 1024;
 constexpr double SaveWaitMs = 120;
+// A user's Enter comes a reaction time after the window shows; by then the text is in.
+constexpr int PauseMs = 300;
 
 struct Options {
     std::string quorvel;
@@ -121,8 +123,9 @@ struct Run {
 };
 
 // One start, Enter and end. Throws std::runtime_error with what went wrong.
+// `pause` holds Enter back after the focus, as a user's reaction would.
 Run RunOnce(const Program& program, XWatch& watch, std::size_t textBytes,
-            const std::vector<std::string>& wrapper = {}) {
+            const std::vector<std::string>& wrapper = {}, milliseconds pause = milliseconds(0)) {
     Empty(program.saveFolder);
     watch.Forget();
     std::vector<std::string> argv = wrapper;
@@ -136,6 +139,7 @@ Run RunOnce(const Program& program, XWatch& watch, std::size_t textBytes,
         throw std::runtime_error(program.label + ": the window never took the focus");
     }
     const Clock::time_point focused = Clock::now();
+    std::this_thread::sleep_for(pause);
     const Clock::time_point enter = Clock::now();
     watch.PressKey(XK_Return);
     const auto exit = child.WaitUntil(enter + seconds(60));
@@ -267,7 +271,7 @@ void WriteText(const fs::path& path, std::size_t bytes) {
 }
 
 struct Cell {
-    std::vector<double> toMap, toFocus, enterToGone, total, peakRss;
+    std::vector<double> toMap, toFocus, enterToGone, total, peakRss, enterAfterPauseToGone;
     double peakRssByTime = 0;
 };
 
@@ -290,8 +294,10 @@ double Median(const std::vector<double>& values) {
 // "met" or "missed", with the margin either way.
 std::string Verdict(double value, double limit, const std::string& unit) {
     const double margin = limit - value;
-    const std::string by = Format(std::abs(margin)) + " " + unit + " (" +
-                           Format(std::abs(margin) / limit * 100.0) + " % of the limit)";
+    std::string by = Format(std::abs(margin)) + " " + unit;
+    if (limit > 0) {
+        by += " (" + Format(std::abs(margin) / limit * 100.0) + " % of the limit)";
+    }
     return margin >= 0 ? "**met**, " + by + " under" : "**missed**, " + by + " over";
 }
 
@@ -357,6 +363,13 @@ int Main(int argc, char** argv) {
                 cell.peakRss.push_back(measured.peakRssMiB);
             }
         }
+        for (int run = 0; bytes == LargeBytes && run < options.runs; ++run) {
+            for (Program* program : run % 2 == 0 ? std::vector{&quorvel, &reference}
+                                                 : std::vector{&reference, &quorvel}) {
+                cells[{program->label, bytes}].enterAfterPauseToGone.push_back(
+                    RunOnce(*program, watch, bytes, {}, milliseconds(PauseMs)).enterToGoneMs);
+            }
+        }
         for (Program* program : {&quorvel, &reference}) {
             cells[{program->label, bytes}].peakRssByTime =
                 PeakRssByTime(*program, watch, bytes, root / "time.txt");
@@ -397,6 +410,10 @@ int Main(int argc, char** argv) {
         row("exec → window mapped", bytes, &Cell::toMap);
         row("mapped → focused", bytes, &Cell::toFocus);
         row("Enter → process gone", bytes, &Cell::enterToGone);
+        if (bytes == LargeBytes) {
+            row("Enter " + std::to_string(PauseMs) + " ms after the focus → gone", bytes,
+                &Cell::enterAfterPauseToGone);
+        }
         row("exec → process gone", bytes, &Cell::total);
         row("peak RSS (wait4)", bytes, &Cell::peakRss);
         std::cout << "| peak RSS (`/usr/bin/time -v`, one run) | " << sizeName << " | "
@@ -412,9 +429,13 @@ int Main(int argc, char** argv) {
               << " |\n";
     std::cout << "| record fsynced (strace, one run) | 20 B | " << fsync["Quorvel"] << " | "
               << fsync["Reference"] << " | |\n\n";
-    std::cout << "Idle wake-ups by thread over " << options.idleSeconds << " s: Quorvel "
-              << idle["Quorvel"].byThread << "; reference " << idle["Reference"].byThread
-              << ".\n\n";
+    std::cout << "Enter is pressed the moment the window holds the focus, so with 20 MB "
+              << "Quorvel's Enter → gone includes the rest of the clipboard transfer, which the "
+              << "reference makes before its window shows; the row with Enter " << PauseMs
+              << " ms later is the save alone.\n\n";
+    std::cout << "Idle wake-ups of each thread, oldest first, over " << options.idleSeconds
+              << " s: Quorvel " << idle["Quorvel"].byThread << "; reference "
+              << idle["Reference"].byThread << ".\n\n";
 
     const double ref20Map = Median(r(SmallBytes).toMap);
     std::cout << "Targets (medians):\n\n";
@@ -434,6 +455,14 @@ int Main(int argc, char** argv) {
                   << Verdict(Median(q(bytes).enterToGone), limit, "ms")
                   << "; the record was on disk in every run, fsynced: " << fsync["Quorvel"]
                   << ".\n";
+    }
+    for (const auto& [bytes, sizeName] : sizes) {
+        const double refTotal = Median(r(bytes).total);
+        std::cout << "- (for reference, not a target) exec → gone, " << sizeName
+                  << ", against 1.1 × the reference's " << Format(refTotal)
+                  << " ms + 120 ms = " << Format(1.1 * refTotal + SaveWaitMs)
+                  << " ms: " << Format(Median(q(bytes).total)) << " ms, "
+                  << Verdict(Median(q(bytes).total), 1.1 * refTotal + SaveWaitMs, "ms") << ".\n";
     }
     const double memoryLimit = Median(r(SmallBytes).peakRss) + 1.5 * LargeBytes / 1048576.0;
     std::cout << "- peak memory, 20 MB, at most the reference's 20 B figure "

@@ -26,13 +26,15 @@ std::map<pid_t, ThreadSwitches> SampleThreadSwitches(pid_t pid) {
     return threads;
 }
 
-std::map<std::string, long long> WakeupsBetween(const std::map<pid_t, ThreadSwitches>& before,
-                                                const std::map<pid_t, ThreadSwitches>& after) {
-    std::map<std::string, long long> wakeups;
+std::vector<std::pair<std::string, long long>>
+WakeupsBetween(const std::map<pid_t, ThreadSwitches>& before,
+               const std::map<pid_t, ThreadSwitches>& after) {
+    std::vector<std::pair<std::string, long long>> wakeups;
     for (const auto& [tid, thread] : after) {
         const auto earlier = before.find(tid);
-        wakeups[thread.name] +=
-            thread.switches - (earlier == before.end() ? 0 : earlier->second.switches);
+        wakeups.emplace_back(thread.name,
+                             thread.switches -
+                                 (earlier == before.end() ? 0 : earlier->second.switches));
     }
     return wakeups;
 }

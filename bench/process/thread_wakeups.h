@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 #include <sys/types.h>
+#include <utility>
+#include <vector>
 
 namespace quorvel::bench {
 
@@ -14,8 +16,10 @@ struct ThreadSwitches {
 };
 std::map<pid_t, ThreadSwitches> SampleThreadSwitches(pid_t pid);
 
-// The wake-ups between two samples, per thread name; threads born in between count from zero.
-std::map<std::string, long long> WakeupsBetween(const std::map<pid_t, ThreadSwitches>& before,
-                                                const std::map<pid_t, ThreadSwitches>& after);
+// The wake-ups of each thread between two samples, in the threads' order of birth; a thread
+// born in between counts from zero.
+std::vector<std::pair<std::string, long long>>
+WakeupsBetween(const std::map<pid_t, ThreadSwitches>& before,
+               const std::map<pid_t, ThreadSwitches>& after);
 
 } // namespace quorvel::bench
