@@ -1,0 +1,60 @@
+// Clipboard owners that fail the program at start-up: one that dies in the middle of a long
+// answer, one that never answers, one that offers no text.
+#include "tests/e2e/quorvel_test.h"
+#include "tests/support/clipboard_owner_process.h"
+
+#include <ostream>
+
+namespace quorvel::e2e {
+namespace {
+
+struct OwnerCase {
+    const char* name;
+    std::vector<std::string> ownerArguments;
+    bool saves; // false: the text is unknown, so the save beeps and the window stays open
+};
+
+void PrintTo(const OwnerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const OwnerCase Owners[] = {
+    {"DiesMidTransfer", {"--mode=die-incr", "--chunks-before-death=2"}, false},
+    {"NeverAnswers", {"--mode=silent"}, false},
+    // No text on the clipboard is an empty text, saved as an empty record.
+    {"OffersNoText", {"--mode=notext"}, true},
+};
+
+class ClipboardOwnerTest : public QuorvelTest, public ::testing::WithParamInterface<OwnerCase> {};
+
+TEST_P(ClipboardOwnerTest, NeitherHangsNorSavesAWrongText) {
+    const OwnerCase& c = GetParam();
+    session_.WriteSettings();
+    const std::string clipFile = session_.root() + "/clip.bin";
+    WriteBytes(clipFile, std::string(1024 * 1024, 'x'));
+    auto arguments = c.ownerArguments;
+    arguments.push_back("--bytes-file=" + clipFile);
+    test::ClipboardOwnerProcess owner(arguments);
+    ASSERT_NO_FATAL_FAILURE(Start());
+
+    session_.TypeName("owner");
+    session_.Key("Return");
+    if (c.saves) {
+        ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
+        EXPECT_EQ(ReadBytes(session_.saveFolder() + "owner.txt"), "\r\n");
+        EXPECT_EQ(session_.x().Bells(), 0);
+        return;
+    }
+    EXPECT_TRUE(session_.x().WaitForBells(1, Clock::now() + Patience)) << "no beep";
+    EXPECT_TRUE(program_->Running());
+    session_.Key("Escape");
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
+    EXPECT_EQ(session_.x().Bells(), 1);
+    EXPECT_EQ(FolderNames(session_.saveFolder()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ClipboardOwnerTest, ::testing::ValuesIn(Owners),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quorvel::e2e

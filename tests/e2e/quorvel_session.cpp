@@ -1,0 +1,211 @@
+#include "tests/e2e/quorvel_session.h"
+
+#include <QSettings>
+#include <QString>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace quorvel::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+constexpr milliseconds ToolLimit{15000};
+
+// What would point a child at the desktop the tests were started from.
+const std::vector<std::string> DesktopNames = {
+    "DISPLAY",         "WAYLAND_DISPLAY", "XDG_CONFIG_HOME",         "XDG_RUNTIME_DIR",
+    "XDG_DATA_HOME",   "XDG_CACHE_HOME",  "XDG_SESSION_TYPE",        "HOME",
+    "QT_QPA_PLATFORM", "XAUTHORITY",      "DBUS_SESSION_BUS_ADDRESS"};
+
+std::uint32_t FirstNumber(const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end == std::string::npos ? end : end - at);
+        if (!line.empty() && std::all_of(line.begin(), line.end(), ::isdigit)) {
+            return static_cast<std::uint32_t>(std::stoul(line));
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        at = end + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+QuorvelSession::QuorvelSession() {
+    for (const char* folder : {"config/Quorvel", "runtime", "home", "save", "openbox"}) {
+        fs::create_directories(fs::path(root()) / folder);
+    }
+    ::chmod(runtimeFolder().c_str(), 0700);
+    openbox_ = std::make_unique<ChildProcess>(
+        ChildSpec{{"openbox", "--sm-disable"},
+                  EnvironmentWith(DesktopNames, {"DISPLAY=" + display(), "HOME=" + root() + "/home",
+                                                 "XDG_CONFIG_HOME=" + root() + "/openbox"}),
+                  root() + "/openbox.log",
+                  std::nullopt});
+    watch_ = std::make_unique<XWatch>(display());
+    const auto deadline = Clock::now() + Patience;
+    while (!watch_->HasWindowManager()) {
+        if (Clock::now() > deadline || !openbox_->Running()) {
+            throw std::runtime_error("openbox did not come up");
+        }
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+}
+
+QuorvelSession::~QuorvelSession() = default;
+
+std::string QuorvelSession::configFolder() const {
+    return root() + "/config/Quorvel";
+}
+std::string QuorvelSession::settingsFile() const {
+    return configFolder() + "/Quorvel.conf";
+}
+std::string QuorvelSession::runtimeFolder() const {
+    return root() + "/runtime";
+}
+std::string QuorvelSession::saveFolder() const {
+    return root() + "/save/";
+}
+
+void QuorvelSession::WriteSettings(const std::vector<std::pair<std::string, std::string>>& values) {
+    std::string text = "[Settings]\n";
+    const bool namesFolder = std::any_of(
+        values.begin(), values.end(), [](const auto& value) { return value.first == "PathSave"; });
+    if (!namesFolder) {
+        text += "PathSave=" + saveFolder() + "\n";
+    }
+    for (const auto& [key, value] : values) {
+        text += key + "=" + value + "\n";
+    }
+    WriteBytes(settingsFile(), text);
+}
+
+std::optional<std::string> QuorvelSession::StoredValue(const std::string& key) const {
+    const QSettings settings(QString::fromStdString(settingsFile()), QSettings::IniFormat);
+    const QString name = QStringLiteral("Settings/") + QString::fromStdString(key);
+    if (!settings.contains(name)) {
+        return std::nullopt;
+    }
+    return settings.value(name).toString().toStdString();
+}
+
+std::vector<std::string>
+QuorvelSession::ProgramEnvironment(const std::vector<std::string>& extra) const {
+    std::string asan = "detect_leaks=0:strict_string_checks=0";
+    if (const char* inherited = std::getenv("ASAN_OPTIONS")) {
+        // Qt's own allocations at exit are not this program's leaks.
+        asan = std::string(inherited) + ":" + asan;
+    }
+    std::vector<std::string> added = {"DISPLAY=" + display(),
+                                      "HOME=" + root() + "/home",
+                                      "XDG_CONFIG_HOME=" + root() + "/config",
+                                      "XDG_RUNTIME_DIR=" + runtimeFolder(),
+                                      "QT_QPA_PLATFORM=xcb",
+                                      "ASAN_OPTIONS=" + asan};
+    added.insert(added.end(), extra.begin(), extra.end());
+    return EnvironmentWith(DesktopNames, added);
+}
+
+std::unique_ptr<ChildProcess>
+QuorvelSession::Launch(const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& extraEnvironment,
+                       std::optional<uid_t> user) {
+    std::vector<std::string> argv{QUORVEL_PROGRAM};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return std::make_unique<ChildProcess>(
+        ChildSpec{argv, ProgramEnvironment(extraEnvironment), root() + "/program.log", user});
+}
+
+std::string QuorvelSession::ProgramLog() const {
+    return ReadBytes(root() + "/program.log");
+}
+
+bool QuorvelSession::RunTool(const std::vector<std::string>& argv) {
+    return RunForOutput(argv, ProgramEnvironment(), ToolLimit).has_value();
+}
+
+std::uint32_t QuorvelSession::WaitForWindow() {
+    // The leader window Qt makes is never shown; only the real window is visible.
+    const auto found =
+        RunForOutput({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Quorvel$"},
+                     ProgramEnvironment(), std::chrono::duration_cast<milliseconds>(Patience));
+    const std::uint32_t window = found ? FirstNumber(*found) : 0;
+    if (window == 0) {
+        return 0;
+    }
+    const auto deadline = Clock::now() + Patience;
+    while (Clock::now() < deadline) {
+        const auto focus =
+            RunForOutput({"xdotool", "getwindowfocus"}, ProgramEnvironment(), ToolLimit);
+        if (focus && FirstNumber(*focus) == window) {
+            return window;
+        }
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    return 0;
+}
+
+std::optional<ChildEnd> QuorvelSession::WaitForEnd(ChildProcess& program, std::uint32_t window) {
+    const auto deadline = Clock::now() + Patience;
+    const auto end = program.WaitUntil(deadline);
+    while (end && window != 0 && watch_->WindowExists(window) && Clock::now() < deadline) {
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    return end;
+}
+
+void QuorvelSession::Key(const std::string& keys) {
+    RunTool({"xdotool", "key", "--clearmodifiers", keys});
+}
+
+void QuorvelSession::Type(const std::string& text) {
+    RunTool({"xdotool", "type", "--clearmodifiers", "--delay", "5", text});
+}
+
+void QuorvelSession::ClickAt(std::uint32_t window, Place place) {
+    RunTool({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(place.x),
+             std::to_string(place.y), "click", "1"});
+}
+
+void QuorvelSession::TypeName(const std::string& name) {
+    Key("ctrl+a");
+    Type(name);
+}
+
+void QuorvelSession::GiveTo(uid_t user) {
+    for (const auto& entry : fs::recursive_directory_iterator(root())) {
+        ::lchown(entry.path().c_str(), user, user);
+    }
+    ::chown(root().c_str(), user, user);
+}
+
+std::string ReadBytes(const std::string& path) {
+    return test::ReadFileBytes(path);
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    test::WriteFileBytes(path, bytes);
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace quorvel::e2e

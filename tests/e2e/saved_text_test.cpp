@@ -1,0 +1,75 @@
+// Texts the real program saves from a real clipboard: byte for byte, however large or odd.
+#include "tests/e2e/quorvel_test.h"
+#include "tests/support/clipboard_owner_process.h"
+
+#include <ostream>
+
+namespace quorvel::e2e {
+namespace {
+
+std::string TwentyMegabytes() {
+    const std::string line = "Строка с текстом, line of text 0123456789 🙂\r\n";
+    std::string text;
+    text.reserve(20 * 1024 * 1024 + line.size());
+    while (text.size() < 20 * 1024 * 1024) {
+        text += line;
+    }
+    return text;
+}
+
+struct SavedTextCase {
+    const char* name;
+    std::string clipboard;
+    bool bySavePicture = false; // click the floppy instead of Enter
+    std::vector<std::pair<std::string, std::string>> settings;
+};
+
+void PrintTo(const SavedTextCase& c, std::ostream* out) {
+    *out << c.name << " (" << c.clipboard.size() << " bytes)";
+}
+
+const SavedTextCase SavedTexts[] = {
+    {"Plain", "abc", false, {}},
+    {"BySavePicture", "saved by the floppy", true, {}},
+    {"CyrillicEmojiAndControls",
+     "Привет, мир! Ёё 🙂🎉👍🏽\t\x01\x02\x07\x08\x0b\x0c\x1b\x1f\x7f lone CR\rCR LF\r\nLF\n "
+     "end",
+     false,
+     {}},
+    {"TwentyMegabytes", TwentyMegabytes(), false, {}},
+    // There is no sound device here: the cue fails quietly and the save goes on.
+    {"SoundsOnWithoutSoundDevice", "with sounds", false, {{"Sounds", "1"}}},
+};
+
+class SavedTextTest : public QuorvelTest, public ::testing::WithParamInterface<SavedTextCase> {};
+
+TEST_P(SavedTextTest, SavesTheClipboardByteExactAndEnds) {
+    const SavedTextCase& c = GetParam();
+    auto settings = c.settings;
+    settings.emplace_back("Prefix", "Fixed-");
+    session_.WriteSettings(settings);
+    const std::string clipFile = session_.root() + "/clip.bin";
+    WriteBytes(clipFile, c.clipboard);
+    test::ClipboardOwnerProcess owner({"--mode=text", "--bytes-file=" + clipFile});
+    ASSERT_NO_FATAL_FAILURE(Start({"the source"}));
+
+    session_.TypeName("saved");
+    if (c.bySavePicture) {
+        session_.ClickAt(window_, SavePicture);
+    } else {
+        session_.Key("Return");
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
+
+    EXPECT_EQ(FolderNames(session_.saveFolder()), std::vector<std::string>{"saved.txt"});
+    const std::string saved = ReadBytes(session_.saveFolder() + "saved.txt");
+    EXPECT_EQ(saved.size(), c.clipboard.size() + 2);
+    EXPECT_TRUE(saved == c.clipboard + "\r\n") << "the record differs from the clipboard's bytes";
+    EXPECT_EQ(session_.x().Bells(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SavedTextTest, ::testing::ValuesIn(SavedTexts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quorvel::e2e

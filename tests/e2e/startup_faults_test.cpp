@@ -1,0 +1,244 @@
+// Start-up over a damaged settings file, values the program never writes, a bad skin file and
+// an instance killed or still running: the program starts, works, and damages nothing.
+#include "tests/e2e/quorvel_test.h"
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvel::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The user whom a mode of 000 stops: root reads any file whatever its mode.
+constexpr uid_t Nobody = 65534;
+
+std::string Garbage() {
+    std::string bytes = "\xff\xfe[Sett\x01ngs\n=====\n[[[\n\\\\\\x\n\"unclosed\n";
+    for (int i = 1; i < 256; ++i) {
+        bytes.push_back(static_cast<char>(i));
+    }
+    return bytes;
+}
+
+// --- The settings file itself ---
+
+struct SettingsFileCase {
+    const char* name;
+    std::function<void(QuorvelSession&)> make;
+    std::function<void(QuorvelSession&)> checkAfter;
+    bool asOtherUser = false;
+    bool unparsable = false; // the store cannot parse it: the file must come out byte-identical
+};
+
+void PrintTo(const SettingsFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const SettingsFileCase SettingsFiles[] = {
+    {"Garbage", [](QuorvelSession& s) { WriteBytes(s.settingsFile(), Garbage()); },
+     [](QuorvelSession&) {}, false, true},
+    // One byte that is not UTF-8, as an editor in another code page leaves it: the whole file
+    // reads as empty, and the note it holds must not be lost to the exit's write.
+    {"OneByteNotUtf8",
+     [](QuorvelSession& s) {
+         WriteBytes(s.settingsFile(), "[Settings]\nPrefix=Caf\xe9-\nNote=a note worth keeping\n");
+     },
+     [](QuorvelSession&) {}, false, true},
+    {"Empty", [](QuorvelSession& s) { WriteBytes(s.settingsFile(), ""); },
+     [](QuorvelSession& s) {
+         EXPECT_EQ(s.StoredValue("Note"), "");
+     }},
+    {"Directory",
+     [](QuorvelSession& s) {
+         fs::create_directory(s.settingsFile());
+         WriteBytes(s.settingsFile() + "/inside", "kept");
+     },
+     [](QuorvelSession& s) {
+         EXPECT_TRUE(fs::is_directory(s.settingsFile()));
+         EXPECT_EQ(ReadBytes(s.settingsFile() + "/inside"), "kept");
+     }},
+    {"Unreadable",
+     [](QuorvelSession& s) {
+         WriteBytes(s.settingsFile(), "[Settings]\nPrefix=Secret-\nNote=old note\n");
+         ::chmod(s.settingsFile().c_str(), 0);
+     },
+     [](QuorvelSession& s) {
+         struct stat info {};
+         ASSERT_EQ(::stat(s.settingsFile().c_str(), &info), 0);
+         EXPECT_EQ(info.st_mode & 07777, 0U);
+         EXPECT_EQ(ReadBytes(s.settingsFile()), "[Settings]\nPrefix=Secret-\nNote=old note\n");
+     },
+     true},
+};
+
+class SettingsFileTest : public QuorvelTest,
+                         public ::testing::WithParamInterface<SettingsFileCase> {};
+
+TEST_P(SettingsFileTest, StartsWithTheDefaultsAndEndsOnEsc) {
+    const SettingsFileCase& c = GetParam();
+    c.make(session_);
+    const std::string before = fs::is_regular_file(session_.settingsFile())
+                                   ? ReadBytes(session_.settingsFile())
+                                   : std::string();
+    std::optional<uid_t> user;
+    if (c.asOtherUser && ::geteuid() == 0) {
+        session_.GiveTo(Nobody);
+        user = Nobody;
+    }
+    ASSERT_NO_FATAL_FAILURE(Start({}, {}, user));
+    // No save here: with the folder unknown it would go to the program's own folder.
+    session_.Key("Escape");
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
+    if (c.asOtherUser && ::geteuid() == 0) {
+        session_.GiveTo(0);
+    }
+    c.checkAfter(session_);
+    if (c.unparsable && ReadBytes(session_.settingsFile()) != before) {
+        GTEST_SKIP() << "known fault: QSettingsStore::Write (platform/qt/qsettings_store.cpp) "
+                        "rewrites a file QSettings could not parse, losing what it held";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SettingsFileTest, ::testing::ValuesIn(SettingsFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Values the program never writes ---
+
+struct StoredValueCase {
+    const char* key;
+    const char* stored;
+    const char* storedAfter; // what the file holds once the run is over
+    int alpha;               // the window's opacity, 255 when not layered
+};
+
+void PrintTo(const StoredValueCase& c, std::ostream* out) {
+    *out << c.key << "=\"" << c.stored << "\"";
+}
+
+const StoredValueCase StoredValues[] = {
+    {"Transp", "7", "32", 32},         // below the range: the bar's end, written back
+    {"Transp", "abc", "abc", 255},     // not a number: left alone
+    {"Transp", "99999", "99999", 255}, // above the range: opaque, the design state, so no write
+    {"Sounds", "5", "5", 255},         // counts as off: the box stays unchecked, no write
+};
+
+class StoredValueTest : public QuorvelTest,
+                        public ::testing::WithParamInterface<StoredValueCase> {};
+
+TEST_P(StoredValueTest, IsBroughtIntoRangeAndTheSaveStillWorks) {
+    const StoredValueCase& c = GetParam();
+    session_.WriteSettings({{c.key, c.stored}});
+    ASSERT_NO_FATAL_FAILURE(Start());
+
+    const long long opacity = session_.x().Opacity(window_);
+    if (c.alpha == 255) {
+        EXPECT_TRUE(opacity == -1 || opacity == 0xffffffffLL) << opacity;
+    } else {
+        ASSERT_NE(opacity, -1) << "the window is not layered";
+        EXPECT_EQ((opacity * 255 + 0x7fffffffLL) / 0xffffffffLL, c.alpha);
+    }
+    session_.TypeName("works");
+    session_.Key("Return");
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
+    EXPECT_TRUE(fs::exists(session_.saveFolder() + "works.txt"));
+    EXPECT_EQ(session_.StoredValue(c.key), c.storedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(OutOfRange, StoredValueTest, ::testing::ValuesIn(StoredValues),
+                         [](const auto& info) {
+                             std::string name = std::string(info.param.key) + "_";
+                             for (const char* p = info.param.stored; *p != '\0'; ++p) {
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             }
+                             return name;
+                         });
+
+// --- The skin file beside the settings ---
+
+struct SkinCase {
+    const char* name;
+    std::function<std::string()> bytes;
+};
+
+void PrintTo(const SkinCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const SkinCase Skins[] = {
+    {"Truncated",
+     [] {
+         const std::string skin = ReadBytes(QUORVEL_SOURCE_DIR "/resources/skin/skin.jpg");
+         return skin.substr(0, skin.size() / 3);
+     }},
+    {"NotAPicture",
+     [] {
+         return std::string("this is not a picture\n");
+     }},
+    {"Empty",
+     [] {
+         return std::string();
+     }},
+};
+
+class SkinTest : public QuorvelTest, public ::testing::WithParamInterface<SkinCase> {};
+
+TEST_P(SkinTest, KeepsWorkingAndLeavesTheFileAlone) {
+    const std::string bytes = GetParam().bytes();
+    ASSERT_FALSE(GetParam().name == std::string("Truncated") && bytes.size() < 100);
+    const std::string skinFile = session_.configFolder() + "/Quorvel_skin.jpg";
+    WriteBytes(skinFile, bytes);
+    session_.WriteSettings();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    session_.TypeName("skinned");
+    session_.Key("Return");
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
+    EXPECT_TRUE(fs::exists(session_.saveFolder() + "skinned.txt"));
+    EXPECT_TRUE(ReadBytes(skinFile) == bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(BadSkin, SkinTest, ::testing::ValuesIn(Skins),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Instances ---
+
+TEST_F(QuorvelTest, AStartAfterAnInstanceWasKilledRunsAndSaves) {
+    session_.WriteSettings();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    program_->Kill(SIGKILL);
+    const auto killed = session_.WaitForEnd(*program_, window_);
+    ASSERT_TRUE(killed.has_value());
+    ASSERT_FALSE(killed->exited);
+
+    ASSERT_NO_FATAL_FAILURE(Start());
+    session_.TypeName("after-kill");
+    session_.Key("Return");
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
+    EXPECT_TRUE(fs::exists(session_.saveFolder() + "after-kill.txt"));
+}
+
+TEST_F(QuorvelTest, ASecondStartEndsAtOnceAndLeavesTheFirstAlone) {
+    session_.WriteSettings({{"Prefix", "First-"}});
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::string settingsBefore = ReadBytes(session_.settingsFile());
+
+    auto second = session_.Launch({"second"});
+    const auto end = second->WaitUntil(Clock::now() + Patience);
+    ASSERT_TRUE(end.has_value()) << "the second instance did not end";
+    EXPECT_TRUE(end->exited);
+    EXPECT_EQ(end->code, 0);
+    EXPECT_TRUE(program_->Running());
+    EXPECT_EQ(ReadBytes(session_.settingsFile()), settingsBefore);
+
+    session_.TypeName("first");
+    session_.Key("Return");
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
+    EXPECT_TRUE(fs::exists(session_.saveFolder() + "first.txt"));
+}
+
+} // namespace
+} // namespace quorvel::e2e

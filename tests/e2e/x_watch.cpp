@@ -1,0 +1,123 @@
+#include "tests/e2e/x_watch.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <stdexcept>
+
+namespace quorvel::e2e {
+namespace {
+
+// The windows looked at may go at any moment; their errors are expected answers.
+int IgnoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+} // namespace
+
+struct XWatch::Connection {
+    explicit Connection(const std::string& name) : display(XOpenDisplay(name.c_str())) {
+        if (display == nullptr) {
+            throw std::runtime_error("no X server at " + name);
+        }
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { XCloseDisplay(display); }
+
+    Display* display;
+    int xkbEvent = 0;
+};
+
+XWatch::XWatch(const std::string& display) : connection_(std::make_unique<Connection>(display)) {
+    XSetErrorHandler(&IgnoreErrors);
+    int opcode = 0;
+    int error = 0;
+    int major = XkbMajorVersion;
+    int minor = XkbMinorVersion;
+    if (!XkbQueryExtension(connection_->display, &opcode, &connection_->xkbEvent, &error, &major,
+                           &minor)) {
+        throw std::runtime_error("the X server has no XKB");
+    }
+    XkbSelectEvents(connection_->display, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+    XSync(connection_->display, False);
+}
+
+XWatch::~XWatch() = default;
+
+void XWatch::Drain() {
+    Display* display = connection_->display;
+    XSync(display, False);
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == connection_->xkbEvent &&
+            reinterpret_cast<XkbEvent*>(&event)->any.xkb_type == XkbBellNotify) {
+            ++bells_;
+        }
+    }
+}
+
+int XWatch::Bells() {
+    Drain();
+    return bells_;
+}
+
+bool XWatch::WaitForBells(int count, Clock::time_point deadline) {
+    for (Drain(); bells_ < count; Drain()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        pollfd watched{ConnectionNumber(connection_->display), POLLIN, 0};
+        ::poll(&watched, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
+    }
+    return true;
+}
+
+bool XWatch::HasWindowManager() {
+    Display* display = connection_->display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool found =
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) == Success &&
+        count == 1;
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return found;
+}
+
+bool XWatch::WindowExists(std::uint32_t window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(connection_->display, window, &attributes) != 0;
+}
+
+long long XWatch::Opacity(std::uint32_t window) {
+    Display* display = connection_->display;
+    const Atom opacity = XInternAtom(display, "_NET_WM_WINDOW_OPACITY", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    long long value = -1;
+    if (XGetWindowProperty(display, window, opacity, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        count == 1 && format == 32) {
+        value = static_cast<long long>(*reinterpret_cast<unsigned long*>(data));
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return value;
+}
+
+} // namespace quorvel::e2e

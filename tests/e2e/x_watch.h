@@ -1,0 +1,37 @@
+#pragma once
+
+#include "tests/e2e/child_process.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace quorvel::e2e {
+
+// A connection of the test's own to the X server: it counts the bells the server rings (the
+// XKB bell notices every beep raises, with or without a sound device) and looks at windows.
+class XWatch final {
+public:
+    explicit XWatch(const std::string& display); // throws std::runtime_error without a server
+    XWatch(const XWatch&) = delete;
+    XWatch& operator=(const XWatch&) = delete;
+    ~XWatch();
+
+    bool HasWindowManager();
+    bool WindowExists(std::uint32_t window);
+    // The bells seen so far, after reading every notice the server has sent.
+    int Bells();
+    // True once `count` bells were seen; false at `deadline`.
+    bool WaitForBells(int count, Clock::time_point deadline);
+    // The window's _NET_WM_WINDOW_OPACITY (0xffffffff is opaque), or -1 when it has none.
+    long long Opacity(std::uint32_t window);
+
+private:
+    void Drain();
+
+    struct Connection; // Xlib's names stay out of the tests
+    std::unique_ptr<Connection> connection_;
+    int bells_ = 0;
+};
+
+} // namespace quorvel::e2e
