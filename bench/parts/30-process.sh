@@ -12,4 +12,4 @@ echo "from wait4, the figure \`/usr/bin/time -v\` reports; idle wake-ups are the
 echo "all the process's threads while its window sits open."
 echo
 "$build/bench/process/quorvel_process_bench" "$build/quorvel" \
-    "$build/bench/reference/quorvel_reference_app" --runs=12 --idle-seconds=5
+    "$build/bench/reference/quorvel_reference_app" --runs=15 --idle-seconds=10
