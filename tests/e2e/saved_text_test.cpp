@@ -17,6 +17,16 @@ std::string TwentyMegabytes() {
     return text;
 }
 
+// Every control character but NUL, between Cyrillic and emoji, line breaks of each kind among
+// them.
+std::string CyrillicEmojiAndControls() {
+    std::string text = "Привет, мир! Ёё 🙂🎉👍🏽 ";
+    for (char c = 1; c < 0x20; ++c) {
+        text += c;
+    }
+    return text + "\x7f lone CR\rCR LF\r\nLF\nend";
+}
+
 struct SavedTextCase {
     const char* name;
     std::string clipboard;
@@ -31,11 +41,7 @@ void PrintTo(const SavedTextCase& c, std::ostream* out) {
 const SavedTextCase SavedTexts[] = {
     {"Plain", "abc", false, {}},
     {"BySavePicture", "saved by the floppy", true, {}},
-    {"CyrillicEmojiAndControls",
-     "Привет, мир! Ёё 🙂🎉👍🏽\t\x01\x02\x07\x08\x0b\x0c\x1b\x1f\x7f lone CR\rCR LF\r\nLF\n "
-     "end",
-     false,
-     {}},
+    {"CyrillicEmojiAndControls", CyrillicEmojiAndControls(), false, {}},
     {"TwentyMegabytes", TwentyMegabytes(), false, {}},
     // There is no sound device here: the cue fails quietly and the save goes on.
     {"SoundsOnWithoutSoundDevice", "with sounds", false, {{"Sounds", "1"}}},

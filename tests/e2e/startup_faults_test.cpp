@@ -91,6 +91,12 @@ TEST_P(SettingsFileTest, StartsWithTheDefaultsAndEndsOnEsc) {
         user = Nobody;
     }
     ASSERT_NO_FATAL_FAILURE(Start({}, {}, user));
+    if (user) {
+        const std::string status =
+            ReadBytes("/proc/" + std::to_string(program_->pid()) + "/status");
+        ASSERT_NE(status.find("\nUid:\t" + std::to_string(*user) + "\t"), std::string::npos)
+            << "not running as the other user";
+    }
     // No save here: with the folder unknown it would go to the program's own folder.
     session_.Key("Escape");
     ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
