@@ -1,10 +1,11 @@
 #include "platform/posix/command_line.h"
+#include "platform/posix/flock_instance_lock.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_process_control.h"
 #include "platform/posix/program_folder.h"
 #include "platform/posix/system_clock.h"
 #include "platform/qt/desktop_url_opener.h"
-#include "platform/qt/lock_file_instance_lock.h"
+#include "platform/qt/instance_lock_path.h"
 #include "platform/qt/qsettings_store.h"
 #include "platform/qt/qt_beeper.h"
 #include "platform/sound/qt_cue_player.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     const std::string sourceText = SourceTextFromArguments(argc, argv);
 
     // One instance per user: a second start ends here, before any window or setting.
-    LockFileInstanceLock instanceLock(LockFileInstanceLock::DefaultPath());
+    FlockInstanceLock instanceLock(InstanceLockPath());
     if (!instanceLock.TryAcquire()) {
         return 0;
     }

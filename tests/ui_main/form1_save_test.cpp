@@ -16,8 +16,9 @@ TEST_F(Form1Test, EnterSavesWaitsEndsAndKeepsTheNote) {
     QTest::keyClick(Text5(), Qt::Key_Return);
     EXPECT_EQ(ReadFileBytes(SaveFolder() + SavedFile), "captured text\r\n");
     EXPECT_EQ(cues_.played, (std::vector<std::string>{"102"}));
+    // The note is stored inside the 120 ms pause, which it shortens by what storing took.
     ASSERT_EQ(process_.waits.size(), 1u);
-    EXPECT_EQ(process_.waits[0].count(), 120);
+    EXPECT_LE(process_.waits[0].count(), 120);
     EXPECT_EQ(process_.ends, 1);
     EXPECT_EQ(Stored("Note"), "typed this run");
 }

@@ -1,4 +1,4 @@
-#include "platform/qt/lock_file_instance_lock.h"
+#include "platform/posix/flock_instance_lock.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -7,28 +7,56 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
+#include <string_view>
+#include <sys/stat.h>
+
 namespace quorvel::test {
 namespace {
 
 TEST(InstanceLockTest, ASecondHolderIsRefusedWhileTheFirstLives) {
     TempFolder folder;
-    const QString path = QString::fromStdString(folder.path() + "/quorvel.lock");
-    auto first = std::make_unique<LockFileInstanceLock>(path);
+    const std::string path = folder.path() + "/quorvel.lock";
+    auto first = std::make_unique<FlockInstanceLock>(path);
     ASSERT_TRUE(first->TryAcquire());
-    LockFileInstanceLock second(path);
+    FlockInstanceLock second(path);
     EXPECT_FALSE(second.TryAcquire());
     first.reset();
     EXPECT_TRUE(second.TryAcquire());
 }
 
-TEST(InstanceLockTest, ALockLeftByAKilledInstanceNeverBlocks) {
+TEST(InstanceLockTest, ALockFileLeftBehindNeverBlocks) {
     TempFolder folder;
     const std::string path = folder.path() + "/quorvel.lock";
-    // The lock file of a process that is gone: a pid that cannot exist.
-    WriteFileBytes(path,
-                   "2147483646\nquorvel\n" + QSysInfo::machineHostName().toStdString() + "\n");
-    LockFileInstanceLock lock(QString::fromStdString(path));
+    WriteFileBytes(path, "12345\n");
+    FlockInstanceLock lock(path);
     EXPECT_TRUE(lock.TryAcquire());
+}
+
+TEST(InstanceLockTest, ALockThatCannotBeMadeLetsTheProgramStart) {
+    TempFolder folder;
+    FlockInstanceLock lock(folder.path() + "/missing/quorvel.lock");
+    EXPECT_TRUE(lock.TryAcquire());
+}
+
+// Looks the lock up in the kernel's list without taking it, which could race the program.
+bool IsFlockHeld(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return false;
+    }
+    const std::string inode = ":" + std::to_string(info.st_ino) + " ";
+    const std::string locks = ReadFileBytes("/proc/locks");
+    std::size_t line = 0;
+    while (line < locks.size()) {
+        const std::size_t end = std::min(locks.find('\n', line), locks.size());
+        const std::string_view entry(locks.data() + line, end - line);
+        if (entry.find("FLOCK") != std::string_view::npos &&
+            entry.find(inode) != std::string_view::npos) {
+            return true;
+        }
+        line = end + 1;
+    }
+    return false;
 }
 
 // The real program: a second start ends at once, and the first one is left alone.
@@ -46,7 +74,7 @@ TEST(InstanceLockTest, ASecondStartOfTheProgramEndsSilently) {
     first.setProcessEnvironment(env);
     first.start(QString::fromUtf8(binary), {});
     ASSERT_TRUE(first.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(PathExists(folder.path() + "/quorvel.lock"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(IsFlockHeld(folder.path() + "/quorvel.lock"), 10000);
 
     QProcess second;
     second.setProcessEnvironment(env);

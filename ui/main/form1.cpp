@@ -25,6 +25,9 @@
 #include <QScrollBar>
 #include <QWindow>
 
+#include <algorithm>
+#include <chrono>
+
 namespace quorvel {
 namespace {
 
@@ -58,18 +61,30 @@ bool IsForbiddenTypedChar(const QKeyEvent* key) {
 
 } // namespace
 
-// The save's wait and end, with the note stored right before the end: the note typed in this
-// run survives every exit.
+// The save's wait and end, with the note stored on the way: the note typed in this run survives
+// every exit. It is stored inside the wait, which the save spends idle anyway, so keeping it
+// adds nothing to the time from Enter to the end.
 class Form1::NoteFirstProcess final : public ProcessControl {
 public:
     explicit NoteFirstProcess(Form1& form) : form_(form) {}
     void Wait(std::chrono::milliseconds duration) override {
-        form_.services_.process.Wait(duration);
+        const auto start = std::chrono::steady_clock::now();
+        form_.StoreNote();
+        noteStored_ = true;
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        form_.services_.process.Wait(std::max(duration - spent, std::chrono::milliseconds(0)));
     }
-    void EndNow() override { form_.StoreNoteAndEnd(); }
+    void EndNow() override {
+        if (!noteStored_) {
+            form_.StoreNote();
+        }
+        form_.services_.process.EndNow();
+    }
 
 private:
     Form1& form_;
+    bool noteStored_ = false;
 };
 
 Form1::Form1(Form1Services services, Form1Start start)
@@ -97,6 +112,8 @@ void Form1::ShowCentred() {
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     show();
+    // The icon is only for the window manager's lists: not worth delaying the first frame.
+    SetProgramIcon();
     HideFromTaskbar(windowHandle());
     activateWindow();
     Text5->setFocus(Qt::OtherFocusReason);
@@ -158,8 +175,12 @@ void Form1::PlaySoundCue(std::string_view cueName) {
 }
 
 void Form1::StoreNoteAndEnd() {
-    settings_.WriteSetting(KeyNote, NoteToStored(Utf8(Text8->toPlainText())));
+    StoreNote();
     services_.process.EndNow();
+}
+
+void Form1::StoreNote() {
+    settings_.WriteSetting(KeyNote, NoteToStored(Utf8(Text8->toPlainText())));
 }
 
 float Form1::HeightTwips() const {

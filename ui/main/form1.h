@@ -71,6 +71,8 @@ private:
     class NoteFirstProcess;
 
     void CreateControls();
+    void SetProgramIcon();
+    void StoreNote();
     void LoadSkin();
     void TakeSnapshot();
     void ReadCapturedText();

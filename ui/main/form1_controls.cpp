@@ -7,7 +7,7 @@
 
 #include <QCheckBox>
 #include <QFont>
-#include <QFontInfo>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +31,8 @@ QFont PanelFont(bool bold) {
     font.setPointSizeF(8.25);
     // The usual stand-ins for Tahoma run wider: a smaller size keeps the labels inside their
     // places.
-    if (!QFontInfo(font).exactMatch()) {
+    if (!QFontDatabase::hasFamily(font.family())) {
+        font = QFont();
         font.setPointSizeF(7.5);
     }
     font.setBold(bold);
@@ -52,17 +53,20 @@ QPalette PanelPalette(QPalette palette) {
 
 } // namespace
 
+void Form1::SetProgramIcon() {
+    QIcon icon;
+    for (int size : resources::IconSizes) {
+        icon.addFile(resources::IconPath(size), QSize(size, size));
+    }
+    setWindowIcon(icon);
+}
+
 void Form1::CreateControls() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvel"));
     setFont(PanelFont(false));
     setPalette(PanelPalette(palette()));
     setAutoFillBackground(true);
-    QIcon icon;
-    for (int size : resources::IconSizes) {
-        icon.addFile(resources::IconPath(size), QSize(size, size));
-    }
-    setWindowIcon(icon);
 
     // The strip.
     Image2 = Place(new ClickArea(this), "Image2", TwipsRect(3600, 0, 315, 255));
