@@ -1,5 +1,7 @@
 #include "tests/e2e/child_process.h"
 
+#include "tests/support/temp_folder.h"
+
 #include <algorithm>
 #include <csignal>
 #include <cstring>
@@ -109,31 +111,26 @@ void ChildProcess::Kill(int signal) {
 std::optional<std::string> RunForOutput(const std::vector<std::string>& argv,
                                         const std::vector<std::string>& environment,
                                         std::chrono::milliseconds limit) {
-    char pattern[] = "/tmp/quorvel-e2e-output-XXXXXX";
-    const int fd = ::mkstemp(pattern);
-    if (fd < 0) {
+    // The output goes to a file of its own, removed when the run is read.
+    struct OutputFile {
+        OutputFile() {
+            const int fd = ::mkstemp(path);
+            if (fd < 0) {
+                throw std::runtime_error("mkstemp failed");
+            }
+            ::close(fd);
+        }
+        OutputFile(const OutputFile&) = delete;
+        OutputFile& operator=(const OutputFile&) = delete;
+        ~OutputFile() { ::unlink(path); }
+        char path[40] = "/tmp/quorvel-e2e-output-XXXXXX";
+    } output;
+    ChildProcess child({argv, environment, output.path, std::nullopt});
+    const auto end = child.WaitUntil(Clock::now() + limit);
+    if (!end || !end->exited || end->code != 0) {
         return std::nullopt;
     }
-    ::close(fd);
-    std::optional<std::string> output;
-    {
-        ChildProcess child({argv, environment, pattern, std::nullopt});
-        const auto end = child.WaitUntil(Clock::now() + limit);
-        if (end && end->exited && end->code == 0) {
-            std::string text;
-            if (FILE* file = std::fopen(pattern, "rb")) {
-                char buffer[4096];
-                std::size_t got = 0;
-                while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-                    text.append(buffer, got);
-                }
-                std::fclose(file);
-            }
-            output = text;
-        }
-    }
-    ::unlink(pattern);
-    return output;
+    return test::ReadFileBytes(output.path);
 }
 
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& removedNames,
