@@ -42,7 +42,7 @@ std::uint32_t FirstNumber(const std::string& text) {
 
 } // namespace
 
-QuorvelSession::QuorvelSession() {
+QuorvelSession::QuorvelSession() : program_(QUORVEL_PROGRAM) {
     for (const char* folder : {"config/Quorvel", "runtime", "home", "save", "openbox"}) {
         fs::create_directories(fs::path(root()) / folder);
     }
@@ -121,7 +121,7 @@ std::unique_ptr<ChildProcess>
 QuorvelSession::Launch(const std::vector<std::string>& arguments,
                        const std::vector<std::string>& extraEnvironment,
                        std::optional<uid_t> user) {
-    std::vector<std::string> argv{QUORVEL_PROGRAM};
+    std::vector<std::string> argv{program_};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return std::make_unique<ChildProcess>(
         ChildSpec{argv, ProgramEnvironment(extraEnvironment), root() + "/program.log", user});
@@ -184,6 +184,12 @@ void QuorvelSession::TypeName(const std::string& name) {
 }
 
 void QuorvelSession::GiveTo(uid_t user) {
+    const std::string copy = root() + "/bin/quorvel";
+    if (!fs::exists(copy)) {
+        fs::create_directories(root() + "/bin");
+        fs::copy_file(QUORVEL_PROGRAM, copy);
+        program_ = copy;
+    }
     for (const auto& entry : fs::recursive_directory_iterator(root())) {
         ::lchown(entry.path().c_str(), user, user);
     }

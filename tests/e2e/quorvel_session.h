@@ -71,13 +71,16 @@ public:
     // Puts `name` into the name box: select all, then type.
     void TypeName(const std::string& name);
 
-    // Hands every folder of the session to `user`, for runs under a user other than root.
+    // Hands every folder of the session to `user`, for runs under a user other than root, and
+    // starts the program from a copy inside the session: the build folder may be one that only
+    // root can enter.
     void GiveTo(uid_t user);
 
 private:
     bool RunTool(const std::vector<std::string>& argv);
 
     test::TempFolder root_;
+    std::string program_; // the program started
     test::XvfbServer server_;
     std::unique_ptr<ChildProcess> openbox_;
     std::unique_ptr<XWatch> watch_;
