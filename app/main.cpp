@@ -8,7 +8,7 @@
 #include "platform/qt/instance_lock_path.h"
 #include "platform/qt/qsettings_store.h"
 #include "platform/qt/qt_beeper.h"
-#include "platform/sound/qt_cue_player.h"
+#include "platform/sound/lazy_cue_player.h"
 #include "platform/xcb/make_clipboard_reader.h"
 #include "settings/default_save_folder.h"
 #include "settings/setting_keys.h"
@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     PosixFileSystem files;
     QtBeeper beeper;
     PosixProcessControl process;
-    QtCuePlayer cues;
+    const std::unique_ptr<CuePlayer> cuePlayer = MakeCuePlayer();
+    CuePlayer& cues = *cuePlayer;
     QtFolderDialog folderDialog;
     DesktopUrlOpener urls;
 

@@ -6,6 +6,7 @@ expected_install_files() {
     printf '%s\n' \
         bin/quorvel \
         bin/quorvel-grab \
+        lib/quorvel/quorvel-sound.so \
         share/applications/quorvel.desktop \
         share/metainfo/org.example.Quorvel.metainfo.xml \
         share/man/man1/quorvel.1.gz \

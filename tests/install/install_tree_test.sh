@@ -32,6 +32,19 @@ for program in quorvel quorvel-grab; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
 done
 
+# The program leaves the sound system to its module, which loads from where it is installed.
+module=$prefix/lib/quorvel/quorvel-sound.so
+if [ -f "$module" ]; then
+    ldd "$prefix/bin/quorvel" | grep -q libQt6Multimedia && fail "bin/quorvel links Qt Multimedia"
+    ldd "$module" > "$work/module-ldd.txt" 2>&1
+    grep -q 'not found' "$work/module-ldd.txt" && {
+        cat "$work/module-ldd.txt"
+        fail "the sound module lacks libraries"
+    }
+    nm -D --defined-only "$module" | grep -qw quorvel_make_cue_player ||
+        fail "the sound module has no quorvel_make_cue_player"
+fi
+
 desktop=$prefix/share/applications/quorvel.desktop
 if [ -f "$desktop" ]; then
     desktop-file-validate "$desktop" > "$work/desktop.log" 2>&1 || {
