@@ -12,7 +12,9 @@ namespace quorvel {
 std::unique_ptr<ClipboardReader> MakeClipboardReader() {
     if (QGuiApplication::platformName() == QLatin1StringView("xcb")) {
         try {
-            return std::make_unique<XcbClipboardReader>();
+            // The start-up read begins now, while the window is still being built.
+            return std::make_unique<XcbClipboardReader>(XcbClipboardReader::DefaultSilenceLimit,
+                                                        XcbClipboardReader::FirstRead::AtOnce);
         } catch (const std::exception&) {
             // No descriptor or thread to spare: Qt's reader still answers, only on this thread.
         }

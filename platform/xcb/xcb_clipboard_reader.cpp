@@ -28,10 +28,19 @@ void WaitIdle(XcbClipboardSession* session, const WakeEvent& wake) {
 
 } // namespace
 
-XcbClipboardReader::XcbClipboardReader(std::chrono::milliseconds silenceLimit)
+XcbClipboardReader::XcbClipboardReader(std::chrono::milliseconds silenceLimit, FirstRead firstRead)
     : silenceLimit_(silenceLimit), context_(std::make_unique<QObject>()),
       alive_(std::make_shared<bool>(true)),
-      worker_([this](const std::stop_token& stop) { Work(stop); }) {}
+      worker_([this](const std::stop_token& stop) { Work(stop); }) {
+    if (firstRead == FirstRead::AtOnce) {
+        firstAnswer_ = FirstAnswer::Reading;
+        {
+            const std::lock_guard lock(mutex_);
+            waiting_.push_back([this](ClipboardText text) { TakeFirstAnswer(std::move(text)); });
+        }
+        wake_.Signal();
+    }
+}
 
 XcbClipboardReader::~XcbClipboardReader() {
     worker_.request_stop();
@@ -44,6 +53,15 @@ XcbClipboardReader::~XcbClipboardReader() {
 }
 
 void XcbClipboardReader::ReadText(std::function<void(ClipboardText)> done) {
+    if (firstAnswer_ == FirstAnswer::Held) {
+        firstAnswer_ = FirstAnswer::None;
+        Post(std::move(done), std::exchange(firstText_, {}));
+        return;
+    }
+    if (firstAnswer_ == FirstAnswer::Reading && !firstTaker_) {
+        firstTaker_ = std::move(done);
+        return;
+    }
     {
         const std::lock_guard lock(mutex_);
         waiting_.push_back(std::move(done));
@@ -87,21 +105,35 @@ void XcbClipboardReader::Work(const std::stop_token& stop) {
 void XcbClipboardReader::Deliver(std::vector<Done> waiting, ClipboardText text) {
     for (std::size_t i = 0; i < waiting.size(); ++i) {
         ClipboardText answer = i + 1 == waiting.size() ? std::move(text) : text;
-        QMetaObject::invokeMethod(
-            context_.get(),
-            [this, alive = alive_, done = std::move(waiting[i]),
-             answer = std::move(answer)]() mutable {
-                if (!*alive) {
-                    return;
-                }
-                ++delivering_;
-                done(std::move(answer));
-                if (*alive) {
-                    --delivering_;
-                }
-            },
-            Qt::QueuedConnection);
+        Post(std::move(waiting[i]), std::move(answer));
     }
+}
+
+void XcbClipboardReader::Post(Done done, ClipboardText text) {
+    QMetaObject::invokeMethod(
+        context_.get(),
+        [this, alive = alive_, done = std::move(done), text = std::move(text)]() mutable {
+            if (!*alive) {
+                return;
+            }
+            ++delivering_;
+            done(std::move(text));
+            if (*alive) {
+                --delivering_;
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void XcbClipboardReader::TakeFirstAnswer(ClipboardText text) {
+    if (!firstTaker_) {
+        firstText_ = std::move(text);
+        firstAnswer_ = FirstAnswer::Held;
+        return;
+    }
+    firstAnswer_ = FirstAnswer::None;
+    // Last: the answer may destroy the reader.
+    std::exchange(firstTaker_, {})(std::move(text));
 }
 
 } // namespace quorvel

@@ -19,24 +19,39 @@ namespace quorvel {
 // Destroying the reader ends a pending read at once; its answer is then never delivered.
 class XcbClipboardReader final : public ClipboardReader {
 public:
+    enum class FirstRead {
+        WhenAsked,
+        // Reads as soon as the reader is made and gives that answer to the first ReadText, so a
+        // start-up read does not wait for the window to be built; later calls read afresh.
+        AtOnce,
+    };
+
     // How long the owner may stay silent (between two of its events) before the text counts as
     // unknown.
     static constexpr std::chrono::milliseconds DefaultSilenceLimit{2000};
 
     // Throws std::system_error when the wake descriptor or the thread cannot be made.
-    explicit XcbClipboardReader(std::chrono::milliseconds silenceLimit = DefaultSilenceLimit);
+    explicit XcbClipboardReader(std::chrono::milliseconds silenceLimit = DefaultSilenceLimit,
+                                FirstRead firstRead = FirstRead::WhenAsked);
     XcbClipboardReader(const XcbClipboardReader&) = delete;
     XcbClipboardReader& operator=(const XcbClipboardReader&) = delete;
     ~XcbClipboardReader() override;
 
     void ReadText(std::function<void(ClipboardText)> done) override;
 
+    // True when the answer read at once has arrived and waits for the first ReadText.
+    bool HoldsFirstAnswer() const { return firstAnswer_ == FirstAnswer::Held; }
+
 private:
     using Done = std::function<void(ClipboardText)>;
+    enum class FirstAnswer { None, Reading, Held };
 
     void Work(const std::stop_token& stop);
     std::vector<Done> TakeWaiting();
     void Deliver(std::vector<Done> waiting, ClipboardText text);
+    // Posts one answer to the caller's thread.
+    void Post(Done done, ClipboardText text);
+    void TakeFirstAnswer(ClipboardText text);
 
     const std::chrono::milliseconds silenceLimit_;
     // Lives on the caller's thread; answers are posted to it. Shared with the posted answers so
@@ -44,6 +59,10 @@ private:
     std::unique_ptr<QObject> context_;
     std::shared_ptr<bool> alive_;
     int delivering_ = 0; // answers running on the caller's thread right now
+    // The read made at once; touched on the caller's thread only.
+    FirstAnswer firstAnswer_ = FirstAnswer::None;
+    Done firstTaker_;
+    ClipboardText firstText_;
     WakeEvent wake_;
     std::mutex mutex_;
     std::vector<Done> waiting_;

@@ -1,11 +1,11 @@
 #include "platform/xcb/xcb_clipboard_session.h"
 
+#include "platform/xcb/chunk_mapping.h"
 #include "platform/xcb/latin1_to_utf8.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <poll.h>
 #include <string>
 #include <string_view>
@@ -22,8 +22,6 @@ template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
 
 // Properties are read a megabyte at a time, so a large plain answer costs its text and one piece.
 constexpr std::uint32_t PieceLongs = 256 * 1024;
-// An owner's size hint is trusted for the reservation only up to this much.
-constexpr std::size_t MaxReserve = std::size_t{1} << 30;
 
 xcb_atom_t Intern(xcb_connection_t* connection, std::string_view name) {
     const auto cookie =
@@ -199,12 +197,9 @@ private:
             return Outcome::Unanswered;
         }
         if (first.type == incr_) {
-            std::uint32_t hint = 0;
-            if (first.format == 32 && first.size >= sizeof hint) {
-                std::memcpy(&hint, text.data() + from, sizeof hint);
-            }
+            // The size it may carry is a lower bound at best, and some owners give none: the
+            // chunks are gathered without it.
             text.resize(from);
-            text.reserve(from + std::min<std::size_t>(hint, MaxReserve));
             return TakeChunks(property, text);
         }
         if (!IsText(first.type, first.format)) {
@@ -217,8 +212,12 @@ private:
 
     // The incremental transfer: each chunk arrives as a new value of the property, a chunk of
     // zero length ends it. The silence limit counts from the last chunk, so a long transfer that
-    // keeps moving never times out.
+    // keeps moving never times out. Each chunk is decoded as it arrives; UTF-8 bytes are kept
+    // as they come, so a character split between two chunks joins up again.
     Outcome TakeChunks(xcb_atom_t property, std::string& text) {
+        ChunkMapping gathered;
+        std::string chunk;
+        std::string decoded;
         deadline_ = Clock::now() + silenceLimit_;
         for (;;) {
             Outcome failure = Outcome::Unanswered;
@@ -238,18 +237,25 @@ private:
                 notify.state != XCB_PROPERTY_NEW_VALUE) {
                 continue;
             }
-            const std::size_t from = text.size();
-            const PropertyRead chunk = ReadProperty(property, text);
-            if (!chunk.ok) {
+            chunk.clear();
+            const PropertyRead read = ReadProperty(property, chunk);
+            if (!read.ok) {
                 return Outcome::Unanswered;
             }
-            if (chunk.size == 0) {
+            if (read.size == 0) {
+                gathered.MoveInto(text);
                 return Outcome::Text;
             }
-            if (!IsText(chunk.type, chunk.format)) {
+            if (!IsText(read.type, read.format)) {
                 return Outcome::Refused;
             }
-            Decode(text, from, chunk.type);
+            if (read.type == XCB_ATOM_STRING) {
+                decoded.clear();
+                AppendLatin1AsUtf8(decoded, chunk);
+                gathered.Append(decoded);
+            } else {
+                gathered.Append(chunk);
+            }
             deadline_ = Clock::now() + silenceLimit_;
         }
     }

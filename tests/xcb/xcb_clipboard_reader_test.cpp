@@ -95,6 +95,39 @@ TEST_P(OwnerCaseTest, GivesTheOwnersTextByteForByte) {
 using namespace std::string_literals;
 const std::string ControlCharacters = "nul\0tab\tcr\rlf\nesc\x1B del\x7F end"s;
 
+// One byte ahead of two-byte characters: every chunk of the owner's (an even number of bytes)
+// ends inside a character.
+std::string SplitCharacters() {
+    std::string text = "x";
+    while (text.size() < 200 * 1024) {
+        text += "Ж";
+    }
+    return text;
+}
+
+// Latin-1 bytes beyond one chunk, so they arrive by INCR as STRING chunks.
+std::string Latin1Bytes() {
+    std::string bytes;
+    for (int i = 0; bytes.size() < 150 * 1024; ++i) {
+        bytes += static_cast<char>(0x20 + i % 0xE0);
+    }
+    return bytes;
+}
+
+std::string Latin1AsUtf8(const std::string& latin1) {
+    std::string utf8;
+    for (const char c : latin1) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | code >> 6);
+            utf8 += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return utf8;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Owners, OwnerCaseTest,
     testing::Values(
@@ -116,6 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "caf\xE9 na\xEFve \xA9",
                   true,
                   "caf\xC3\xA9 na\xC3\xAFve \xC2\xA9"},
+        OwnerCase{"CharactersSplitBetweenIncrChunks",
+                  {"--mode=incr"},
+                  SplitCharacters(),
+                  true,
+                  SplitCharacters()},
+        OwnerCase{
+            "Latin1ByIncr", {"--mode=latin1"}, Latin1Bytes(), true, Latin1AsUtf8(Latin1Bytes())},
         OwnerCase{"NoTextTarget", {"--mode=notext"}, "\x89PNG", true, ""},
         OwnerCase{"NeverAnswers", {"--mode=silent"}, "unseen", false, ""},
         OwnerCase{"DiesMidIncr",
@@ -217,6 +257,59 @@ TEST(XcbClipboardReader, MayBeDestroyedByItsOwnAnswer) {
     QTest::qWait(50);
     EXPECT_EQ(answers.texts.size(), 1U);
     EXPECT_EQ(reader, nullptr);
+}
+
+TEST(XcbClipboardReader, ReadingAtOnceGivesTheFirstRequestTheClipboardOfItsMaking) {
+    const test::TempFolder folder;
+    auto before = std::make_unique<test::ClipboardOwnerProcess>(
+        std::vector<std::string>{"--mode=text", "--bytes-file=" + WriteOwnerBytes(folder, "Было")});
+    XcbClipboardReader reader(XcbClipboardReader::DefaultSilenceLimit,
+                              XcbClipboardReader::FirstRead::AtOnce);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.HoldsFirstAnswer(); }, AnswerGuardMs));
+    before.reset();
+    const test::ClipboardOwnerProcess after(
+        {"--mode=text", "--bytes-file=" + WriteOwnerBytes(folder, "Стало")});
+
+    Answers answers;
+    reader.ReadText(answers.Collector());
+    reader.ReadText(answers.Collector());
+    ASSERT_TRUE(answers.WaitFor(2));
+    EXPECT_EQ(answers.texts[0].utf8, "Было");
+    EXPECT_EQ(answers.texts[1].utf8, "Стало");
+    EXPECT_FALSE(reader.HoldsFirstAnswer());
+    EXPECT_FALSE(answers.offUiThread);
+}
+
+TEST(XcbClipboardReader, ReadingAtOnceAnswersARequestMadeBeforeTheAnswerCame) {
+    const test::TempFolder folder;
+    const test::ClipboardOwnerProcess owner(
+        {"--mode=slow", "--delay-ms=300", "--bytes-file=" + WriteOwnerBytes(folder, "Рано")});
+    XcbClipboardReader reader(XcbClipboardReader::DefaultSilenceLimit,
+                              XcbClipboardReader::FirstRead::AtOnce);
+    Answers answers;
+    reader.ReadText(answers.Collector());
+    reader.ReadText(answers.Collector());
+    ASSERT_TRUE(answers.WaitFor(2));
+    for (const ClipboardText& text : answers.texts) {
+        EXPECT_TRUE(text.readable);
+        EXPECT_EQ(text.utf8, "Рано");
+    }
+    EXPECT_FALSE(answers.offUiThread);
+}
+
+TEST(XcbClipboardReader, MayBeDestroyedByTheAnswerItReadAtOnce) {
+    auto reader = std::make_unique<XcbClipboardReader>(XcbClipboardReader::DefaultSilenceLimit,
+                                                       XcbClipboardReader::FirstRead::AtOnce);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader->HoldsFirstAnswer(); }, AnswerGuardMs));
+    Answers answers;
+    auto collect = answers.Collector();
+    reader->ReadText([&](ClipboardText text) {
+        collect(std::move(text));
+        reader.reset();
+    });
+    ASSERT_TRUE(answers.WaitFor(1));
+    EXPECT_EQ(reader, nullptr);
+    EXPECT_TRUE(answers.texts[0].readable);
 }
 
 } // namespace
