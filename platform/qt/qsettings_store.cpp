@@ -29,6 +29,11 @@ std::string QSettingsStore::Read(std::string_view key) {
 }
 
 void QSettingsStore::Write(std::string_view key, std::string_view value) {
+    // A file the parser could not make sense of is left as it is: writing would rewrite it from
+    // the nothing that was understood. The run keeps working on its controls' values.
+    if (settings_.status() != QSettings::NoError) {
+        return;
+    }
     settings_.setValue(KeyIn(group_, key),
                        QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
     settings_.sync();

@@ -42,13 +42,16 @@ void PrintTo(const SettingsFileCase& c, std::ostream* out) {
 const SettingsFileCase SettingsFiles[] = {
     {"Garbage", [](QuorvelSession& s) { WriteBytes(s.settingsFile(), Garbage()); },
      [](QuorvelSession&) {}, false, true},
-    // One byte that is not UTF-8, as an editor in another code page leaves it: the whole file
-    // reads as empty, and the note it holds must not be lost to the exit's write.
+    // One byte that is not UTF-8, as an editor in another code page leaves it: the file still
+    // parses (the byte reads as a replacement character), and the note it holds survives the
+    // exit's write.
     {"OneByteNotUtf8",
      [](QuorvelSession& s) {
          WriteBytes(s.settingsFile(), "[Settings]\nPrefix=Caf\xe9-\nNote=a note worth keeping\n");
      },
-     [](QuorvelSession&) {}, false, true},
+     [](QuorvelSession& s) {
+         EXPECT_EQ(s.StoredValue("Note"), "a note worth keeping");
+     }},
     {"Empty", [](QuorvelSession& s) { WriteBytes(s.settingsFile(), ""); },
      [](QuorvelSession& s) {
          EXPECT_EQ(s.StoredValue("Note"), "");
@@ -104,9 +107,9 @@ TEST_P(SettingsFileTest, StartsWithTheDefaultsAndEndsOnEsc) {
         session_.GiveTo(0);
     }
     c.checkAfter(session_);
-    if (c.unparsable && ReadBytes(session_.settingsFile()) != before) {
-        GTEST_SKIP() << "known fault: QSettingsStore::Write (platform/qt/qsettings_store.cpp) "
-                        "rewrites a file QSettings could not parse, losing what it held";
+    if (c.unparsable) {
+        EXPECT_EQ(ReadBytes(session_.settingsFile()), before) << "a file that could not be parsed "
+                                                                 "is never rewritten";
     }
 }
 
