@@ -150,9 +150,9 @@ private:
         std::size_t size = 0; // bytes appended
     };
 
-    // Appends the property's bytes to `out` piece by piece and deletes it (which, during an
-    // incremental transfer, asks the owner for the next chunk).
-    PropertyRead ReadProperty(xcb_atom_t property, std::string& out) {
+    // Hands the property's bytes to `append` piece by piece, with their type and format, and
+    // deletes it (which, during an incremental transfer, asks the owner for the next chunk).
+    template <typename Append> PropertyRead ReadProperty(xcb_atom_t property, Append&& append) {
         PropertyRead read;
         std::uint32_t offset = 0;
         for (;;) {
@@ -167,8 +167,10 @@ private:
             read.format = reply->format;
             const auto length = xcb_get_property_value_length(reply.get());
             if (length > 0) {
-                out.append(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                           static_cast<std::size_t>(length));
+                append(
+                    read.type, read.format,
+                    std::string_view(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                                     static_cast<std::size_t>(length)));
                 read.size += static_cast<std::size_t>(length);
             }
             if (reply->bytes_after == 0 || length <= 0) {
@@ -192,7 +194,10 @@ private:
 
     Outcome TakeAnswer(xcb_atom_t property, std::string& text) {
         const std::size_t from = text.size();
-        const PropertyRead first = ReadProperty(property, text);
+        const PropertyRead first =
+            ReadProperty(property, [&text](xcb_atom_t, std::uint8_t, std::string_view bytes) {
+                text.append(bytes);
+            });
         if (!first.ok) {
             return Outcome::Unanswered;
         }
@@ -216,8 +221,21 @@ private:
     // as they come, so a character split between two chunks joins up again.
     Outcome TakeChunks(xcb_atom_t property, std::string& text) {
         ChunkMapping gathered;
-        std::string chunk;
         std::string decoded;
+        // Straight from the reply into the mapping; a chunk that is not text is dropped with
+        // the whole answer.
+        const auto gather = [&](xcb_atom_t type, std::uint8_t format, std::string_view bytes) {
+            if (!IsText(type, format)) {
+                return;
+            }
+            if (type != XCB_ATOM_STRING) {
+                gathered.Append(bytes);
+                return;
+            }
+            decoded.clear();
+            AppendLatin1AsUtf8(decoded, bytes);
+            gathered.Append(decoded);
+        };
         deadline_ = Clock::now() + silenceLimit_;
         for (;;) {
             Outcome failure = Outcome::Unanswered;
@@ -237,8 +255,7 @@ private:
                 notify.state != XCB_PROPERTY_NEW_VALUE) {
                 continue;
             }
-            chunk.clear();
-            const PropertyRead read = ReadProperty(property, chunk);
+            const PropertyRead read = ReadProperty(property, gather);
             if (!read.ok) {
                 return Outcome::Unanswered;
             }
@@ -248,13 +265,6 @@ private:
             }
             if (!IsText(read.type, read.format)) {
                 return Outcome::Refused;
-            }
-            if (read.type == XCB_ATOM_STRING) {
-                decoded.clear();
-                AppendLatin1AsUtf8(decoded, chunk);
-                gathered.Append(decoded);
-            } else {
-                gathered.Append(chunk);
             }
             deadline_ = Clock::now() + silenceLimit_;
         }
