@@ -38,13 +38,14 @@ int main(int argc, char** argv) {
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};
     QApplication app(toolkitArgc, toolkitArgv);
+    // The clipboard's owner may take a while with a large text: ask it first thing.
+    const std::unique_ptr<ClipboardReader> clipboard = MakeClipboardReader();
 
     const std::string programFolder = ProgramFolder();
     const QString settingsFile = QSettingsStore::DefaultFilePath();
     QSettingsStore store(
         settingsFile,
         QString::fromUtf8(SettingsSection.data(), static_cast<qsizetype>(SettingsSection.size())));
-    const std::unique_ptr<ClipboardReader> clipboard = MakeClipboardReader();
     SystemClock clock;
     PosixFileSystem files;
     QtBeeper beeper;
