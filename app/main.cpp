@@ -8,6 +8,7 @@
 #include "platform/qt/instance_lock_path.h"
 #include "platform/qt/qsettings_store.h"
 #include "platform/qt/qt_beeper.h"
+#include "platform/qt/termination_notifier.h"
 #include "platform/sound/lazy_cue_player.h"
 #include "platform/xcb/make_clipboard_reader.h"
 #include "settings/default_save_folder.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
                std::move(start));
     AboutWindow about([&form](std::string_view cue) { form.PlaySoundCue(cue); }, urls, &form);
     OpenAboutFromMain(form, about);
+    // Shutdown, logout and a closed terminal end the run as the close command does: note kept.
+    TerminationNotifier termination([&form] { form.close(); });
     form.Load();
     form.ShowCentred();
     return app.exec();

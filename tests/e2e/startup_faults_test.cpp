@@ -249,5 +249,24 @@ TEST_F(QuorvelTest, ASecondStartEndsAtOnceAndLeavesTheFirstAlone) {
     EXPECT_TRUE(fs::exists(session_.saveFolder() + "first.txt"));
 }
 
+// Shutdown and logout send SIGTERM, a closed terminal SIGHUP: the run ends as the close command
+// ends it, with the note typed in this run kept.
+class TerminationTest : public QuorvelTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TerminationTest, EndsTheRunKeepingTheNote) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    TypeNote("typed before the shutdown");
+    program_->Kill(GetParam());
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
+    EXPECT_EQ(session_.StoredValue("Note"), "typed before the shutdown");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const auto& info) {
+                             return std::string(info.param == SIGTERM  ? "SIGTERM"
+                                                : info.param == SIGHUP ? "SIGHUP"
+                                                                       : "SIGINT");
+                         });
+
 } // namespace
 } // namespace quorvel::e2e
