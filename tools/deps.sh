@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # build
-    build-essential cmake ninja-build pkg-config clang clang-format
+    build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-dev
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-wayland
     libxcb1-dev libgl-dev libxkbcommon-dev
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -14,7 +14,7 @@ packages=(
     weston wl-clipboard
     python3
     # install checks and measuring
-    desktop-file-utils appstream time dpkg-dev groff-base man-db
+    desktop-file-utils appstream time dpkg-dev file groff-base man-db
 )
 
 missing=()
