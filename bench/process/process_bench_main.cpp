@@ -5,10 +5,10 @@
 // idle wake-ups of an open window and, under strace, the fsync of the record. Prints Markdown.
 //
 //   quorvel_process_bench QUORVEL REFERENCE [--runs=N] [--idle-seconds=S]
-#include "bench/process/child_process.h"
 #include "bench/process/statistics.h"
 #include "bench/process/thread_wakeups.h"
 #include "bench/process/x_watch.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/xvfb_server.h"
 
@@ -35,6 +35,8 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
+using test::ChildProcess;
+using test::ChildSpec;
 
 constexpr std::size_t SmallBytes = 20;
 constexpr std::size_t LargeBytes = 20 * 1024 * 1024;
@@ -69,6 +71,17 @@ Options Parse(int argc, char** argv) {
     options.quorvel = fs::absolute(paths[0]).string();
     options.reference = fs::absolute(paths[1]).string();
     return options;
+}
+
+// What would point a child at the desktop the benchmark was started from: these names, and
+// every name that starts with one of the prefixes.
+const std::vector<std::string> DesktopNames = {"DISPLAY", "WAYLAND_DISPLAY", "HOME",
+                                               "SESSION_MANAGER", "XAUTHORITY"};
+const std::vector<std::string> DesktopPrefixes = {"XDG_", "QT_", "DBUS_SESSION_BUS"};
+
+// The environment of a child: this process's less the desktop's, plus `entries`.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& entries) {
+    return test::EnvironmentWith(DesktopNames, entries, DesktopPrefixes);
 }
 
 double Ms(Clock::duration duration) {
@@ -130,7 +143,7 @@ Run RunOnce(const Program& program, XWatch& watch, std::size_t textBytes,
     watch.Forget();
     std::vector<std::string> argv = wrapper;
     argv.insert(argv.end(), program.argv.begin(), program.argv.end());
-    ChildProcess child(argv, program.environment);
+    ChildProcess child(ChildSpec{argv, program.environment, {}, std::nullopt});
     const auto mapped = watch.WaitForMap(program.title, child.startedAt() + seconds(30));
     if (!mapped) {
         throw std::runtime_error(program.label + ": no window mapped within 30 s");
@@ -214,7 +227,7 @@ struct Idle {
 // An open window left alone: its threads' wake-ups per second over `idleSeconds`.
 Idle MeasureIdle(const Program& program, XWatch& watch, int idleSeconds) {
     watch.Forget();
-    ChildProcess child(program.argv, program.environment);
+    ChildProcess child(ChildSpec{program.argv, program.environment, {}, std::nullopt});
     const auto mapped = watch.WaitForMap(program.title, child.startedAt() + seconds(30));
     if (!mapped || !watch.WaitForFocus(mapped->client, mapped->at + seconds(5))) {
         throw std::runtime_error(program.label + ": no focused window for the idle count");
@@ -239,9 +252,11 @@ class ClipboardHolder final {
 public:
     ClipboardHolder(const fs::path& textFile, const std::vector<std::string>& environment,
                     XWatch& watch)
-        : owner_({"xclip", "-selection", "clipboard", "-loops", "0", "-quiet", "-i",
-                  textFile.string()},
-                 environment) {
+        : owner_(ChildSpec{{"xclip", "-selection", "clipboard", "-loops", "0", "-quiet", "-i",
+                            textFile.string()},
+                           environment,
+                           {},
+                           std::nullopt}) {
         const Clock::time_point deadline = Clock::now() + seconds(10);
         while (watch.ClipboardOwner() == 0) {
             if (Clock::now() > deadline) {
@@ -308,8 +323,10 @@ int Main(int argc, char** argv) {
     test::XvfbServer server;
     XWatch watch(server.display());
 
-    ChildProcess openbox({"openbox", "--sm-disable"},
-                         ChildEnvironment(OwnFolders(root / "openbox", server.display())));
+    ChildProcess openbox(ChildSpec{{"openbox", "--sm-disable"},
+                                   ChildEnvironment(OwnFolders(root / "openbox", server.display())),
+                                   {},
+                                   std::nullopt});
     for (const Clock::time_point deadline = Clock::now() + seconds(10);
          !watch.HasWindowManager();) {
         if (Clock::now() > deadline) {

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "bench/process/child_process.h"
-
 #include <X11/Xlib.h>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace quorvel::bench {
+
+using Clock = std::chrono::steady_clock;
 
 // This benchmark's own connection to the X server: it watches the root window's children map,
 // follows the input focus, presses keys through XTest and asks who owns CLIPBOARD.

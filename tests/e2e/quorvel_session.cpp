@@ -156,7 +156,7 @@ std::uint32_t QuorvelSession::WaitForWindow() {
     return 0;
 }
 
-std::optional<ChildEnd> QuorvelSession::WaitForEnd(ChildProcess& program, std::uint32_t window) {
+std::optional<ChildExit> QuorvelSession::WaitForEnd(ChildProcess& program, std::uint32_t window) {
     const auto deadline = Clock::now() + Patience;
     const auto end = program.WaitUntil(deadline);
     while (end && window != 0 && watch_->WindowExists(window) && Clock::now() < deadline) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/e2e/child_process.h"
 #include "tests/e2e/x_watch.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/xvfb_server.h"
 
@@ -13,6 +13,12 @@
 #include <vector>
 
 namespace quorvel::e2e {
+
+using test::ChildExit;
+using test::ChildProcess;
+using test::ChildSpec;
+using test::EnvironmentWith;
+using test::RunForOutput;
 
 // The generous bound for anything the program is waited for: a window, an end.
 inline constexpr std::chrono::seconds Patience{20};
@@ -62,7 +68,7 @@ public:
     std::uint32_t WaitForWindow();
     // The program's end within Patience; once ended, its window is gone from the server too,
     // so every request it made (a bell among them) has been handled.
-    std::optional<ChildEnd> WaitForEnd(ChildProcess& program, std::uint32_t window);
+    std::optional<ChildExit> WaitForEnd(ChildProcess& program, std::uint32_t window);
 
     // Input through XTEST to the window that has the focus.
     void Key(const std::string& keys); // xdotool key names: "Return", "ctrl+a"

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "tests/e2e/child_process.h"
-
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace quorvel::e2e {
+
+using Clock = std::chrono::steady_clock;
 
 // A connection of the test's own to the X server: it counts the bells the server rings (the
 // XKB bell notices every beep raises, with or without a sound device) and looks at windows.

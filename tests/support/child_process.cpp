@@ -1,21 +1,22 @@
-#include "tests/e2e/child_process.h"
+#include "tests/support/child_process.h"
 
 #include "tests/support/temp_folder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
 
-namespace quorvel::e2e {
+namespace quorvel::test {
 namespace {
 
 std::vector<char*> Pointers(std::vector<std::string>& words) {
@@ -27,11 +28,8 @@ std::vector<char*> Pointers(std::vector<std::string>& words) {
     return pointers;
 }
 
-ChildEnd EndFrom(int status) {
-    if (WIFEXITED(status)) {
-        return {true, WEXITSTATUS(status)};
-    }
-    return {false, WIFSIGNALED(status) ? WTERMSIG(status) : 0};
+std::string NameOf(const std::string& entry) {
+    return entry.substr(0, entry.find('='));
 }
 
 } // namespace
@@ -44,12 +42,13 @@ ChildProcess::ChildProcess(const ChildSpec& spec) {
     const std::vector<char*> environment = Pointers(environmentWords);
     const std::string output = spec.outputPath.empty() ? "/dev/null" : spec.outputPath;
     const pid_t parent = ::getpid();
+    startedAt_ = Clock::now();
     pid_ = ::fork();
     if (pid_ < 0) {
         throw std::runtime_error("fork failed");
     }
     if (pid_ == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlive a crashed test
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlive a crashed test or benchmark
         if (::getppid() != parent) {
             ::_exit(127);
         }
@@ -74,28 +73,59 @@ ChildProcess::ChildProcess(const ChildSpec& spec) {
         ::execvpe(argv[0], argv.data(), environment.data());
         ::_exit(127);
     }
+    pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+    if (pidfd_ < 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        throw std::runtime_error("pidfd_open failed");
+    }
 }
 
 ChildProcess::~ChildProcess() {
-    if (!end_) {
+    if (!exit_) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
     }
+    ::close(pidfd_);
 }
 
-std::optional<ChildEnd> ChildProcess::WaitUntil(Clock::time_point deadline) {
-    while (!end_) {
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-            end_ = EndFrom(status);
-            break;
-        }
-        if (Clock::now() >= deadline) {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+std::optional<ChildExit> ChildProcess::WaitUntil(Clock::time_point deadline) {
+    if (exit_) {
+        return exit_;
     }
-    return end_;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd watched{pidfd_, POLLIN, 0};
+        const int ready = ::poll(&watched, 1, static_cast<int>(std::max<long>(left.count(), 0)));
+        if (ready > 0) {
+            break;
+        }
+        if (ready == 0) {
+            return std::nullopt;
+        }
+        if (errno != EINTR) {
+            throw std::runtime_error("poll on pidfd failed");
+        }
+    }
+    Reap();
+    return exit_;
+}
+
+void ChildProcess::Reap() {
+    ChildExit exit;
+    exit.at = Clock::now();
+    pid_t reaped = -1;
+    do {
+        reaped = ::wait4(pid_, &exit.status, 0, &exit.usage);
+    } while (reaped < 0 && errno == EINTR);
+    if (reaped != pid_) {
+        throw std::runtime_error("wait4 failed");
+    }
+    exit.exited = WIFEXITED(exit.status);
+    exit.code = exit.exited ? WEXITSTATUS(exit.status)
+                            : (WIFSIGNALED(exit.status) ? WTERMSIG(exit.status) : 0);
+    exit_ = exit;
 }
 
 bool ChildProcess::Running() {
@@ -103,8 +133,19 @@ bool ChildProcess::Running() {
 }
 
 void ChildProcess::Kill(int signal) {
-    if (!end_) {
+    if (!exit_) {
         ::kill(pid_, signal);
+    }
+}
+
+void ChildProcess::Stop() {
+    if (exit_) {
+        return;
+    }
+    ::kill(pid_, SIGTERM);
+    if (!WaitUntil(Clock::now() + std::chrono::seconds(1))) {
+        ::kill(pid_, SIGKILL);
+        Reap();
     }
 }
 
@@ -123,32 +164,38 @@ std::optional<std::string> RunForOutput(const std::vector<std::string>& argv,
         OutputFile(const OutputFile&) = delete;
         OutputFile& operator=(const OutputFile&) = delete;
         ~OutputFile() { ::unlink(path); }
-        char path[40] = "/tmp/quorvel-e2e-output-XXXXXX";
+        char path[40] = "/tmp/quorvel-child-output-XXXXXX";
     } output;
     ChildProcess child({argv, environment, output.path, std::nullopt});
-    const auto end = child.WaitUntil(Clock::now() + limit);
-    if (!end || !end->exited || end->code != 0) {
+    const auto exit = child.WaitUntil(ChildProcess::Clock::now() + limit);
+    if (!exit || !exit->exited || exit->code != 0) {
         return std::nullopt;
     }
-    return test::ReadFileBytes(output.path);
+    return ReadFileBytes(output.path);
 }
 
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& removedNames,
-                                         const std::vector<std::string>& added) {
+                                         const std::vector<std::string>& added,
+                                         const std::vector<std::string>& removedPrefixes) {
     std::vector<std::string> entries;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
-        const std::string name = text.substr(0, text.find('='));
-        if (std::find(removedNames.begin(), removedNames.end(), name) == removedNames.end()) {
+        const std::string name = NameOf(text);
+        const bool named =
+            std::find(removedNames.begin(), removedNames.end(), name) != removedNames.end();
+        const bool prefixed =
+            std::any_of(removedPrefixes.begin(), removedPrefixes.end(),
+                        [&](const std::string& prefix) { return name.starts_with(prefix); });
+        if (!named && !prefixed) {
             entries.push_back(text);
         }
     }
     for (const std::string& entry : added) {
-        const std::string name = entry.substr(0, entry.find('='));
-        std::erase_if(entries, [&](const std::string& e) { return e.starts_with(name + "="); });
+        const std::string name = NameOf(entry);
+        std::erase_if(entries, [&](const std::string& e) { return NameOf(e) == name; });
         entries.push_back(entry);
     }
     return entries;
 }
 
-} // namespace quorvel::e2e
+} // namespace quorvel::test
