@@ -78,16 +78,9 @@ public:
         deadline_ = Clock::now() + silenceLimit_;
         for (;;) {
             Outcome failure = Outcome::Unanswered;
-            const Reply<xcb_generic_event_t> event = NextEvent(failure);
+            const Reply<xcb_generic_event_t> event = NextEventOf(XCB_SELECTION_NOTIFY, failure);
             if (!event) {
                 return failure;
-            }
-            const auto type = event->response_type & 0x7F;
-            if (type == XCB_DESTROY_NOTIFY && OwnerDied(*event)) {
-                return Outcome::Unanswered;
-            }
-            if (type != XCB_SELECTION_NOTIFY) {
-                continue;
             }
             const auto& notify = reinterpret_cast<const xcb_selection_notify_event_t&>(*event);
             if (notify.requestor != window_ || notify.selection != clipboard_) {
@@ -110,6 +103,25 @@ private:
     }
 
     // The next event, or nothing with the reason in `failure`. Blocks in poll(), never spins.
+    // The next event of the wanted type, the others dropped; nothing, with the failure set, on
+    // silence, the owner's death, a broken connection or the stop.
+    Reply<xcb_generic_event_t> NextEventOf(std::uint8_t wanted, Outcome& failure) {
+        for (;;) {
+            Reply<xcb_generic_event_t> event = NextEvent(failure);
+            if (!event) {
+                return event;
+            }
+            const auto type = event->response_type & 0x7F;
+            if (type == XCB_DESTROY_NOTIFY && OwnerDied(*event)) {
+                failure = Outcome::Unanswered;
+                return nullptr;
+            }
+            if (type == wanted) {
+                return event;
+            }
+        }
+    }
+
     Reply<xcb_generic_event_t> NextEvent(Outcome& failure) {
         const int descriptors = 2;
         for (;;) {
@@ -239,16 +251,9 @@ private:
         deadline_ = Clock::now() + silenceLimit_;
         for (;;) {
             Outcome failure = Outcome::Unanswered;
-            const Reply<xcb_generic_event_t> event = NextEvent(failure);
+            const Reply<xcb_generic_event_t> event = NextEventOf(XCB_PROPERTY_NOTIFY, failure);
             if (!event) {
                 return failure;
-            }
-            const auto type = event->response_type & 0x7F;
-            if (type == XCB_DESTROY_NOTIFY && OwnerDied(*event)) {
-                return Outcome::Unanswered;
-            }
-            if (type != XCB_PROPERTY_NOTIFY) {
-                continue;
             }
             const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(*event);
             if (notify.window != window_ || notify.atom != property ||
