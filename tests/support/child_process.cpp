@@ -34,13 +34,13 @@ std::string NameOf(const std::string& entry) {
 
 } // namespace
 
-ChildProcess::ChildProcess(const ChildSpec& spec) {
+ChildProcess::ChildProcess(const ChildSpec& launch) {
     // Everything the child needs is built before fork(): after it only exec-safe calls run.
-    std::vector<std::string> argvWords = spec.argv;
-    std::vector<std::string> environmentWords = spec.environment;
+    std::vector<std::string> argvWords = launch.argv;
+    std::vector<std::string> environmentWords = launch.environment;
     const std::vector<char*> argv = Pointers(argvWords);
     const std::vector<char*> environment = Pointers(environmentWords);
-    const std::string output = spec.outputPath.empty() ? "/dev/null" : spec.outputPath;
+    const std::string output = launch.outputPath.empty() ? "/dev/null" : launch.outputPath;
     const pid_t parent = ::getpid();
     startedAt_ = Clock::now();
     pid_ = ::fork();
@@ -64,9 +64,9 @@ ChildProcess::ChildProcess(const ChildSpec& spec) {
             ::dup2(input, STDIN_FILENO);
             ::close(input);
         }
-        if (spec.user) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(*spec.user) != 0 ||
-                ::setuid(*spec.user) != 0) {
+        if (launch.user) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(*launch.user) != 0 ||
+                ::setuid(*launch.user) != 0) {
                 ::_exit(126);
             }
         }

@@ -36,7 +36,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Throws std::runtime_error when fork or pidfd_open fails.
-    explicit ChildProcess(const ChildSpec& spec);
+    explicit ChildProcess(const ChildSpec& launch);
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess();
