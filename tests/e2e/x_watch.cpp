@@ -3,6 +3,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <optional>
 #include <poll.h>
 #include <stdexcept>
 
@@ -77,22 +78,34 @@ bool XWatch::WaitForBells(int count, Clock::time_point deadline) {
     return true;
 }
 
-bool XWatch::HasWindowManager() {
-    Display* display = connection_->display;
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = None;
+namespace {
+
+// The first 32-bit item of a window property of the given type, or nothing.
+std::optional<unsigned long> OneItem(Display* display, Window window, const char* name, Atom type) {
+    const Atom property = XInternAtom(display, name, False);
+    Atom actualType = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    const bool found =
-        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                           &type, &format, &count, &after, &data) == Success &&
-        count == 1;
+    std::optional<unsigned long> item;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, type, &actualType, &format,
+                           &count, &after, &data) == Success &&
+        count == 1 && format == 32) {
+        item = *reinterpret_cast<unsigned long*>(data);
+    }
     if (data != nullptr) {
         XFree(data);
     }
-    return found;
+    return item;
+}
+
+} // namespace
+
+bool XWatch::HasWindowManager() {
+    Display* display = connection_->display;
+    return OneItem(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
+        .has_value();
 }
 
 bool XWatch::WindowExists(std::uint32_t window) {
@@ -101,23 +114,8 @@ bool XWatch::WindowExists(std::uint32_t window) {
 }
 
 long long XWatch::Opacity(std::uint32_t window) {
-    Display* display = connection_->display;
-    const Atom opacity = XInternAtom(display, "_NET_WM_WINDOW_OPACITY", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    long long value = -1;
-    if (XGetWindowProperty(display, window, opacity, 0, 1, False, XA_CARDINAL, &type, &format,
-                           &count, &after, &data) == Success &&
-        count == 1 && format == 32) {
-        value = static_cast<long long>(*reinterpret_cast<unsigned long*>(data));
-    }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return value;
+    const auto value = OneItem(connection_->display, window, "_NET_WM_WINDOW_OPACITY", XA_CARDINAL);
+    return value ? static_cast<long long>(*value) : -1;
 }
 
 } // namespace quorvel::e2e
