@@ -1,0 +1,7 @@
+#include "platform/qt/log_category.h"
+
+namespace quorvel {
+
+Q_LOGGING_CATEGORY(quorvelLog, "quorvel")
+
+} // namespace quorvel
