@@ -28,9 +28,10 @@ void WaitIdle(XcbClipboardSession* session, const WakeEvent& wake) {
 
 } // namespace
 
-XcbClipboardReader::XcbClipboardReader(std::chrono::milliseconds silenceLimit, FirstRead firstRead)
-    : silenceLimit_(silenceLimit), context_(std::make_unique<QObject>()),
-      alive_(std::make_shared<bool>(true)),
+XcbClipboardReader::XcbClipboardReader(std::chrono::milliseconds silenceLimit, FirstRead firstRead,
+                                       std::chrono::milliseconds overallLimit)
+    : silenceLimit_(silenceLimit), overallLimit_(overallLimit),
+      context_(std::make_unique<QObject>()), alive_(std::make_shared<bool>(true)),
       worker_([this](const std::stop_token& stop) { Work(stop); }) {
     if (firstRead == FirstRead::AtOnce) {
         firstAnswer_ = FirstAnswer::Reading;
@@ -89,7 +90,7 @@ void XcbClipboardReader::Work(const std::stop_token& stop) {
             if (!session->Connected()) {
                 session = std::make_unique<XcbClipboardSession>();
             }
-            text = session->Connected() ? session->Read(silenceLimit_, wake_, stop)
+            text = session->Connected() ? session->Read(silenceLimit_, overallLimit_, wake_, stop)
                                         : ClipboardText{false, {}};
         } catch (const std::exception&) {
             // Out of memory for a huge answer: the text is unknown, not empty.

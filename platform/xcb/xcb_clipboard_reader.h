@@ -29,10 +29,14 @@ public:
     // How long the owner may stay silent (between two of its events) before the text counts as
     // unknown.
     static constexpr std::chrono::milliseconds DefaultSilenceLimit{2000};
+    // How long a whole read may take, however steadily the owner keeps sending, before the text
+    // counts as unknown.
+    static constexpr std::chrono::milliseconds DefaultOverallLimit{60000};
 
     // Throws std::system_error when the wake descriptor or the thread cannot be made.
     explicit XcbClipboardReader(std::chrono::milliseconds silenceLimit = DefaultSilenceLimit,
-                                FirstRead firstRead = FirstRead::WhenAsked);
+                                FirstRead firstRead = FirstRead::WhenAsked,
+                                std::chrono::milliseconds overallLimit = DefaultOverallLimit);
     XcbClipboardReader(const XcbClipboardReader&) = delete;
     XcbClipboardReader& operator=(const XcbClipboardReader&) = delete;
     ~XcbClipboardReader() override;
@@ -54,6 +58,7 @@ private:
     void TakeFirstAnswer(ClipboardText text);
 
     const std::chrono::milliseconds silenceLimit_;
+    const std::chrono::milliseconds overallLimit_;
     // Lives on the caller's thread; answers are posted to it. Shared with the posted answers so
     // one that destroys the reader can finish its own call.
     std::unique_ptr<QObject> context_;

@@ -6,7 +6,25 @@
 //   incr      as text, always by INCR
 //   die-incr  starts an INCR transfer and exits after --chunks-before-death chunks
 //   latin1    offers only STRING; --bytes-file holds Latin-1 bytes
+//   mime        offers only text/plain;charset=utf-8
+//   mime-upper  offers only text/plain;charset=UTF-8
+//   plain-mime  offers only text/plain (no charset)
+//   text-target offers only TEXT, answered as Xlib's standard choice: STRING or COMPOUND_TEXT
+//   compound    offers only COMPOUND_TEXT, made by Xlib from the UTF-8 of --bytes-file
+//   wrong-format  lists UTF8_STRING, answers it with format 32
+//   wrong-type    lists UTF8_STRING, answers it as image/png
+//   refuse-listed lists UTF8_STRING, refuses it
+//   no-targets  refuses TARGETS, answers UTF8_STRING and STRING
+//   endless     an INCR transfer of --chunk-bytes chunks that never ends
+//   drip        as incr, each chunk after --delay-ms
+//   incr-short  as incr, announcing 4096 bytes more than it sends
+//   replay      as incr, keyed by property name alone: stalls after --chunks-before-death
+//               chunks, and a later request with the same property gets the rest of that
+//               transfer, as an owner that keeps state for a dead requestor would
+// --chunk-bytes sets the INCR chunk size (64 KB).
 // Prints "ready" on stdout once it owns the selection; exits when it loses it.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -23,21 +41,32 @@
 
 namespace {
 
-constexpr std::size_t ChunkBytes = 64 * 1024;
-
 struct Options {
     std::string mode = "text";
     std::string bytes;
     int delayMs = 0;
     int chunksBeforeDeath = 2;
+    std::size_t chunkBytes = 64 * 1024;
+};
+
+// What a target is answered with.
+struct Answer {
+    xcb_atom_t type = XCB_NONE;
+    std::uint8_t format = 8;
+    std::string bytes;
 };
 
 struct Transfer {
     xcb_window_t requestor = XCB_NONE;
     xcb_atom_t property = XCB_NONE;
-    xcb_atom_t type = XCB_NONE;
+    Answer answer;
     std::size_t offset = 0;
     int chunksSent = 0;
+    bool stalled = false;
+};
+
+struct DisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
 };
 
 std::string ValueOf(std::string_view argument, std::string_view key) {
@@ -58,6 +87,8 @@ Options Parse(int argc, char** argv) {
             options.delayMs = std::stoi(ValueOf(argument, "--delay-ms="));
         } else if (argument.starts_with("--chunks-before-death=")) {
             options.chunksBeforeDeath = std::stoi(ValueOf(argument, "--chunks-before-death="));
+        } else if (argument.starts_with("--chunk-bytes=")) {
+            options.chunkBytes = std::stoul(ValueOf(argument, "--chunk-bytes="));
         }
     }
     return options;
@@ -89,6 +120,11 @@ public:
         targets_ = Intern("TARGETS");
         incr_ = Intern("INCR");
         png_ = Intern("image/png");
+        text_ = Intern("TEXT");
+        compoundText_ = Intern("COMPOUND_TEXT");
+        mime_ = Intern(options_.mode == "mime-upper" ? "text/plain;charset=UTF-8"
+                                                     : "text/plain;charset=utf-8");
+        plainMime_ = Intern("text/plain");
         xcb_set_selection_owner(connection_, window_, clipboard_, XCB_CURRENT_TIME);
         if (!OwnsClipboard()) {
             std::fprintf(stderr, "clipboard_owner: could not take the clipboard\n");
@@ -143,7 +179,81 @@ private:
         if (options_.mode == "latin1") {
             return {targets_, XCB_ATOM_STRING};
         }
+        if (options_.mode == "mime" || options_.mode == "mime-upper") {
+            return {targets_, mime_};
+        }
+        if (options_.mode == "plain-mime") {
+            return {targets_, plainMime_};
+        }
+        if (options_.mode == "text-target") {
+            return {targets_, text_};
+        }
+        if (options_.mode == "compound") {
+            return {targets_, compoundText_};
+        }
+        if (options_.mode == "wrong-format" || options_.mode == "wrong-type" ||
+            options_.mode == "refuse-listed") {
+            return {targets_, utf8_};
+        }
         return {targets_, utf8_, XCB_ATOM_STRING};
+    }
+
+    // The text as Xlib encodes it in `style`: the encoding's atom and the bytes.
+    Answer XlibEncoded(XICCEncodingStyle style) {
+        if (!display_) {
+            display_.reset(XOpenDisplay(nullptr));
+        }
+        Answer answer;
+        if (!display_) {
+            return answer;
+        }
+        std::string utf8 = options_.bytes;
+        char* list[] = {utf8.data()};
+        XTextProperty property{};
+        if (Xutf8TextListToTextProperty(display_.get(), list, 1, style, &property) != Success) {
+            std::fprintf(stderr, "clipboard_owner: Xlib could not encode the text\n");
+            return answer;
+        }
+        answer.type = static_cast<xcb_atom_t>(property.encoding);
+        answer.bytes.assign(reinterpret_cast<const char*>(property.value), property.nitems);
+        XFree(property.value);
+        return answer;
+    }
+
+    Answer AnswerFor(xcb_atom_t target) {
+        if (options_.mode == "compound") {
+            return XlibEncoded(XCompoundTextStyle);
+        }
+        if (options_.mode == "text-target") {
+            return XlibEncoded(XStdICCTextStyle);
+        }
+        if (options_.mode == "wrong-format") {
+            std::string padded = options_.bytes;
+            padded.resize((padded.size() + 3) / 4 * 4);
+            return {target, 32, padded};
+        }
+        if (options_.mode == "wrong-type") {
+            return {png_, 8, options_.bytes};
+        }
+        return {target, 8, options_.bytes};
+    }
+
+    void StartTransfer(const xcb_selection_request_event_t& request, xcb_atom_t property,
+                       Transfer transfer) {
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(connection_, request.requestor, XCB_CW_EVENT_MASK, &mask);
+        auto size = static_cast<std::uint32_t>(transfer.answer.bytes.size());
+        if (options_.mode == "endless") {
+            size = 0;
+        } else if (options_.mode == "incr-short") {
+            size += 4096;
+        }
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property, incr_,
+                            32, 1, &size);
+        transfer.requestor = request.requestor;
+        transfer.property = property;
+        transfers_.push_back(std::move(transfer));
+        Notify(request, property);
     }
 
     void Notify(const xcb_selection_request_event_t& request, xcb_atom_t property) {
@@ -168,6 +278,22 @@ private:
         const xcb_atom_t property =
             request.property != XCB_NONE ? request.property : request.target;
         const std::vector<xcb_atom_t> offered = Offered();
+        if (options_.mode == "replay") {
+            for (auto it = transfers_.begin(); it != transfers_.end(); ++it) {
+                if (it->property == property && it->stalled && request.target != targets_) {
+                    // The old transfer goes on where it stopped, into the new requestor.
+                    Transfer resumed = std::move(*it);
+                    transfers_.erase(it);
+                    resumed.stalled = false;
+                    StartTransfer(request, property, std::move(resumed));
+                    return;
+                }
+            }
+        }
+        if (request.target == targets_ && options_.mode == "no-targets") {
+            Notify(request, XCB_NONE);
+            return;
+        }
         if (request.target == targets_) {
             xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
                                 XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(offered.size()),
@@ -179,26 +305,27 @@ private:
         for (const xcb_atom_t target : offered) {
             known = known || (target == request.target && target != targets_);
         }
-        if (!known) {
+        if (!known || options_.mode == "refuse-listed") {
             Notify(request, XCB_NONE);
             return;
         }
+        Answer answer = AnswerFor(request.target);
         const bool incremental = options_.mode == "incr" || options_.mode == "die-incr" ||
-                                 options_.bytes.size() > ChunkBytes;
+                                 options_.mode == "endless" || options_.mode == "drip" ||
+                                 options_.mode == "incr-short" || options_.mode == "replay" ||
+                                 answer.bytes.size() > options_.chunkBytes;
         if (!incremental) {
-            xcb_change_property(
-                connection_, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target, 8,
-                static_cast<std::uint32_t>(options_.bytes.size()), options_.bytes.data());
+            xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                                answer.type, answer.format,
+                                static_cast<std::uint32_t>(answer.bytes.size() * 8 / answer.format),
+                                answer.bytes.data());
             Notify(request, property);
             return;
         }
-        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(connection_, request.requestor, XCB_CW_EVENT_MASK, &mask);
-        const auto size = static_cast<std::uint32_t>(options_.bytes.size());
-        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property, incr_,
-                            32, 1, &size);
-        transfers_.push_back({request.requestor, property, request.target, 0, 0});
-        Notify(request, property);
+        if (options_.mode == "endless") {
+            answer.bytes.assign(options_.chunkBytes, 'x');
+        }
+        StartTransfer(request, property, Transfer{XCB_NONE, XCB_NONE, std::move(answer)});
     }
 
     // The requestor deleting the property asks for the next chunk.
@@ -214,10 +341,28 @@ private:
                 xcb_flush(connection_);
                 std::_Exit(0);
             }
-            const std::size_t count = std::min(ChunkBytes, options_.bytes.size() - it->offset);
+            if (options_.mode == "replay" && it->chunksSent == options_.chunksBeforeDeath &&
+                it->offset < it->answer.bytes.size() && !stalledOnce_) {
+                // Only the first transfer stalls; the rest, replayed or new, run to the end.
+                it->stalled = true;
+                stalledOnce_ = true;
+                return;
+            }
+            if (options_.mode == "drip") {
+                std::this_thread::sleep_for(std::chrono::milliseconds(options_.delayMs));
+            }
+            const std::string& bytes = it->answer.bytes;
+            if (options_.mode == "endless") {
+                // The same chunk, for ever.
+                xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, it->requestor, it->property,
+                                    it->answer.type, 8, static_cast<std::uint32_t>(bytes.size()),
+                                    bytes.data());
+                return;
+            }
+            const std::size_t count = std::min(options_.chunkBytes, bytes.size() - it->offset);
             xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, it->requestor, it->property,
-                                it->type, 8, static_cast<std::uint32_t>(count),
-                                options_.bytes.data() + it->offset);
+                                it->answer.type, 8, static_cast<std::uint32_t>(count),
+                                bytes.data() + it->offset);
             it->offset += count;
             ++it->chunksSent;
             if (count == 0) {
@@ -235,7 +380,13 @@ private:
     xcb_atom_t targets_ = XCB_NONE;
     xcb_atom_t incr_ = XCB_NONE;
     xcb_atom_t png_ = XCB_NONE;
+    xcb_atom_t text_ = XCB_NONE;
+    xcb_atom_t compoundText_ = XCB_NONE;
+    xcb_atom_t mime_ = XCB_NONE;
+    xcb_atom_t plainMime_ = XCB_NONE;
+    std::unique_ptr<Display, DisplayCloser> display_; // Xlib's text encoders only
     std::vector<Transfer> transfers_;
+    bool stalledOnce_ = false;
 };
 
 } // namespace

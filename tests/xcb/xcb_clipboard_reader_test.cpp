@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace quorvel {
@@ -128,6 +129,15 @@ std::string Latin1AsUtf8(const std::string& latin1) {
     return utf8;
 }
 
+// Cyrillic and Latin-1 past one chunk, so its compound text arrives by INCR.
+std::string CompoundLarge() {
+    std::string text;
+    while (text.size() < 200 * 1024) {
+        text += "Съешь же ещё этих мягких французских булок - d\u00e9j\u00e0 vu \u00a9\n";
+    }
+    return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Owners, OwnerCaseTest,
     testing::Values(
@@ -163,7 +173,53 @@ INSTANTIATE_TEST_SUITE_P(
                   LargeText(1 << 20),
                   false,
                   ""}),
-    [](const testing::TestParamInfo<OwnerCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<OwnerCase>& param) { return param.param.name; });
+
+const std::string CyrillicAndLatin1 = "Привет, мир! Ёлка - caf\u00e9 na\u00efve \u00a9 \u00bd";
+
+// Owners that offer their text under another target than UTF8_STRING, or hold it in a way that
+// cannot be read: the text must come whole, or be unknown, never empty.
+INSTANTIATE_TEST_SUITE_P(
+    Targets, OwnerCaseTest,
+    testing::Values(
+        OwnerCase{"MimeOnly",
+                  {"--mode=mime"},
+                  "Привет \xF0\x9F\x99\x82",
+                  true,
+                  "Привет \xF0\x9F\x99\x82"},
+        OwnerCase{"MimeOnlyUpperCaseCharset", {"--mode=mime-upper"}, "Ёлка 🎄", true, "Ёлка 🎄"},
+        OwnerCase{
+            "MimeOnlyByIncr", {"--mode=mime"}, LargeText(300 * 1024), true, LargeText(300 * 1024)},
+        OwnerCase{"PlainMimeInUtf8", {"--mode=plain-mime"}, "Привет", true, "Привет"},
+        OwnerCase{"PlainMimeInLatin1", {"--mode=plain-mime"}, "caf\xE9", true, "caf\xC3\xA9"},
+        OwnerCase{"TextTargetAsCompoundText",
+                  {"--mode=text-target"},
+                  CyrillicAndLatin1,
+                  true,
+                  CyrillicAndLatin1},
+        OwnerCase{"TextTargetAsString",
+                  {"--mode=text-target"},
+                  "caf\u00e9 \u00a9",
+                  true,
+                  "caf\u00e9 \u00a9"},
+        OwnerCase{
+            "CompoundTextOnly", {"--mode=compound"}, CyrillicAndLatin1, true, CyrillicAndLatin1},
+        OwnerCase{
+            "CompoundTextByIncr", {"--mode=compound"}, CompoundLarge(), true, CompoundLarge()},
+        OwnerCase{"NoTargetsListStillGivesUtf8",
+                  {"--mode=no-targets"},
+                  "Старый владелец",
+                  true,
+                  "Старый владелец"},
+        OwnerCase{"ListedTextAnsweredInFormat32", {"--mode=wrong-format"}, "Привет!!", false, ""},
+        OwnerCase{"ListedTextAnsweredAsImage", {"--mode=wrong-type"}, "Привет", false, ""},
+        OwnerCase{"ListedTextRefused", {"--mode=refuse-listed"}, "Привет", false, ""},
+        OwnerCase{"IncrEndsBelowItsAnnouncedSize",
+                  {"--mode=incr-short"},
+                  LargeText(300 * 1024),
+                  false,
+                  ""}),
+    [](const testing::TestParamInfo<OwnerCase>& param) { return param.param.name; });
 
 TEST(XcbClipboardReader, NoOwnerGivesReadableEmptyText) {
     XcbClipboardReader reader;
@@ -311,6 +367,86 @@ TEST(XcbClipboardReader, MayBeDestroyedByTheAnswerItReadAtOnce) {
     EXPECT_EQ(reader, nullptr);
     EXPECT_TRUE(answers.texts[0].readable);
 }
+
+double PeakRssMiB() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+TEST(XcbClipboardReader, GivesUpOnAnIncrTransferThatNeverEndsAtTheSizeLimit) {
+    const test::TempFolder folder;
+    const test::ClipboardOwnerProcess owner({"--mode=endless", "--chunk-bytes=1048576",
+                                             "--bytes-file=" + WriteOwnerBytes(folder, "x")});
+    XcbClipboardReader reader;
+    Answers answers;
+    reader.ReadText(answers.Collector());
+    // The limit is reached at the owner's pace, not the clock's: a long guard.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.texts.empty(); }, 110000));
+    EXPECT_FALSE(answers.texts[0].readable);
+    EXPECT_EQ(answers.texts[0].utf8, "");
+    EXPECT_LT(PeakRssMiB(), 1536.0);
+}
+
+TEST(XcbClipboardReader, GivesUpOnAReadThatOutlastsTheOverallLimit) {
+    const test::TempFolder folder;
+    // Twenty chunks, one each 1.5 s: never silent for the 2 s limit, done only after 30 s.
+    const test::ClipboardOwnerProcess owner(
+        {"--mode=drip", "--delay-ms=1500", "--chunk-bytes=1024",
+         "--bytes-file=" + WriteOwnerBytes(folder, LargeText(20 * 1024))});
+    XcbClipboardReader reader(XcbClipboardReader::DefaultSilenceLimit,
+                              XcbClipboardReader::FirstRead::WhenAsked, std::chrono::seconds(4));
+    Answers answers;
+    reader.ReadText(answers.Collector());
+    ASSERT_TRUE(answers.WaitFor(1));
+    EXPECT_FALSE(answers.texts[0].readable);
+    EXPECT_EQ(answers.texts[0].utf8, "");
+}
+
+TEST(XcbClipboardReader, AnOwnersTransferForAnEarlierReaderDoesNotPassForTheText) {
+    const test::TempFolder folder;
+    const std::string text = LargeText(1024 * 1024);
+    const test::ClipboardOwnerProcess owner({"--mode=replay", "--chunks-before-death=4",
+                                             "--bytes-file=" + WriteOwnerBytes(folder, text)});
+    Answers answers;
+    {
+        // Given up on in the middle: the owner keeps that transfer's state.
+        XcbClipboardReader earlier(std::chrono::milliseconds(300));
+        earlier.ReadText(answers.Collector());
+        ASSERT_TRUE(answers.WaitFor(1));
+    }
+    XcbClipboardReader later;
+    later.ReadText(answers.Collector());
+    ASSERT_TRUE(answers.WaitFor(2));
+    EXPECT_FALSE(answers.texts[0].readable);
+    EXPECT_TRUE(answers.texts[1].readable);
+    EXPECT_TRUE(answers.texts[1].utf8 == text) << Difference(answers.texts[1].utf8, text);
+}
+
+class EndlessOwnerTest : public testing::TestWithParam<std::vector<std::string>> {};
+
+// However the owner behaves, the reader's end does not wait for it.
+TEST_P(EndlessOwnerTest, DestroyingTheReaderMidReadNeitherHangsNorAnswers) {
+    const test::TempFolder folder;
+    std::vector<std::string> arguments = GetParam();
+    arguments.push_back("--bytes-file=" + WriteOwnerBytes(folder, LargeText(64 * 1024)));
+    const test::ClipboardOwnerProcess owner(arguments);
+    Answers answers;
+    {
+        XcbClipboardReader reader(std::chrono::hours(1), XcbClipboardReader::FirstRead::WhenAsked,
+                                  std::chrono::hours(1));
+        reader.ReadText(answers.Collector());
+        // Let the transfer get going before the reader goes.
+        QTest::qWait(300);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(answers.texts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, EndlessOwnerTest,
+                         testing::Values(std::vector<std::string>{"--mode=endless"},
+                                         std::vector<std::string>{"--mode=drip", "--delay-ms=1500",
+                                                                  "--chunk-bytes=1024"}));
 
 } // namespace
 } // namespace quorvel
