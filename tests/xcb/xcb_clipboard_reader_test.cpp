@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                   LargeText(1 << 20),
                   false,
                   ""}),
-    [](const testing::TestParamInfo<OwnerCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<OwnerCase>& test_info) { return test_info.param.name; });
 
 TEST(XcbClipboardReader, NoOwnerGivesReadableEmptyText) {
     XcbClipboardReader reader;
