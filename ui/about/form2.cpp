@@ -1,6 +1,6 @@
 #include "ui/about/form2.h"
 
-#include "platform/qt/taskbar_hint.h"
+#include "platform/xcb/taskbar_hint.h"
 #include "resources/resource_paths.h"
 #include "ui/about/about_constants.h"
 #include "ui/about/fire_layer.h"

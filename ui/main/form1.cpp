@@ -2,7 +2,7 @@
 
 #include "core/name_rules.h"
 #include "core/save_capture.h"
-#include "platform/qt/taskbar_hint.h"
+#include "platform/xcb/taskbar_hint.h"
 #include "resources/resource_paths.h"
 #include "settings/setting_keys.h"
 #include "settings/setting_values.h"
