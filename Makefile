@@ -1,7 +1,7 @@
 # The two commands of the quick start are `make run` and `make test`; each does its own set-up.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-default test-asan format format-check bench install package clean
+.PHONY: deps build run test test-default test-asan tidy format format-check bench install package clean
 
 deps:
 	@tools/deps.sh
@@ -13,7 +13,7 @@ build: deps
 run: build
 	./build/quorvel
 
-test: deps test-default test-asan format-check
+test: deps test-default tidy test-asan format-check
 
 test-default:
 	cmake --preset default
@@ -24,6 +24,11 @@ test-asan:
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
+
+# clang-tidy over the program's sources, with the compile commands of the default build.
+tidy:
+	cmake --preset default
+	JOBS=$(JOBS) tools/run-clang-tidy.sh build
 
 # Installs the last build; run `make build` first (as yourself, so that `sudo make install`
 # does not leave root's files in build/).

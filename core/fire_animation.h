@@ -3,6 +3,7 @@
 #include "platform/random_source.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -12,7 +13,7 @@ namespace quorvel {
 // at i + 26 * j, so a whole grid moves in one block copy.
 inline constexpr int FireColumns = 26;
 inline constexpr int FireRows = 61;
-using FireGrid = std::array<std::int32_t, FireColumns * FireRows>;
+using FireGrid = std::array<std::int32_t, std::size_t{FireColumns} * FireRows>;
 
 constexpr int FireCell(int i, int j) {
     return i + FireColumns * j;

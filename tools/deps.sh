@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # build
-    build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-dev
+    build-essential cmake ninja-build pkg-config clang clang-format clang-tidy libclang-rt-dev
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-wayland
     libxcb1-dev libgl-dev libxkbcommon-dev
     libgtest-dev libgmock-dev libbenchmark-dev

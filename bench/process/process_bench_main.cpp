@@ -5,9 +5,9 @@
 // idle wake-ups of an open window and, under strace, the fsync of the record. Prints Markdown.
 //
 //   quorvel_process_bench QUORVEL REFERENCE [--runs=N] [--idle-seconds=S]
+#include "bench/process/map_focus_watch.h"
 #include "bench/process/statistics.h"
 #include "bench/process/thread_wakeups.h"
-#include "bench/process/x_watch.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/xvfb_server.h"
@@ -137,7 +137,7 @@ struct Run {
 
 // One start, Enter and end. Throws std::runtime_error with what went wrong.
 // `pause` holds Enter back after the focus, as a user's reaction would.
-Run RunOnce(const Program& program, XWatch& watch, std::size_t textBytes,
+Run RunOnce(const Program& program, MapFocusWatch& watch, std::size_t textBytes,
             const std::vector<std::string>& wrapper = {}, milliseconds pause = milliseconds(0)) {
     Empty(program.saveFolder);
     watch.Forget();
@@ -187,7 +187,7 @@ std::string ReadText(const fs::path& path) {
 }
 
 // The "Maximum resident set size" of one run under /usr/bin/time -v, in MiB; 0 without it.
-double PeakRssByTime(const Program& program, XWatch& watch, std::size_t textBytes,
+double PeakRssByTime(const Program& program, MapFocusWatch& watch, std::size_t textBytes,
                      const fs::path& report) {
     if (!fs::exists("/usr/bin/time")) {
         return 0;
@@ -200,7 +200,7 @@ double PeakRssByTime(const Program& program, XWatch& watch, std::size_t textByte
 }
 
 // One run under strace: whether an fsync of a file in the save folder succeeded before the end.
-std::string FsyncSeen(const Program& program, XWatch& watch, const fs::path& trace) {
+std::string FsyncSeen(const Program& program, MapFocusWatch& watch, const fs::path& trace) {
     if (std::system("command -v strace >/dev/null 2>&1") != 0) {
         return "not checked (no strace)";
     }
@@ -225,7 +225,7 @@ struct Idle {
 };
 
 // An open window left alone: its threads' wake-ups per second over `idleSeconds`.
-Idle MeasureIdle(const Program& program, XWatch& watch, int idleSeconds) {
+Idle MeasureIdle(const Program& program, MapFocusWatch& watch, int idleSeconds) {
     watch.Forget();
     ChildProcess child(ChildSpec{program.argv, program.environment, {}, std::nullopt});
     const auto mapped = watch.WaitForMap(program.title, child.startedAt() + seconds(30));
@@ -251,7 +251,7 @@ Idle MeasureIdle(const Program& program, XWatch& watch, int idleSeconds) {
 class ClipboardHolder final {
 public:
     ClipboardHolder(const fs::path& textFile, const std::vector<std::string>& environment,
-                    XWatch& watch)
+                    MapFocusWatch& watch)
         : owner_(ChildSpec{{"xclip", "-selection", "clipboard", "-loops", "0", "-quiet", "-i",
                             textFile.string()},
                            environment,
@@ -321,7 +321,7 @@ int Main(int argc, char** argv) {
     test::TempFolder temp;
     const fs::path root = temp.path();
     test::XvfbServer server;
-    XWatch watch(server.display());
+    MapFocusWatch watch(server.display());
 
     ChildProcess openbox(ChildSpec{{"openbox", "--sm-disable"},
                                    ChildEnvironment(OwnFolders(root / "openbox", server.display())),

@@ -104,10 +104,14 @@ void XcbClipboardReader::Work(const std::stop_token& stop) {
 }
 
 void XcbClipboardReader::Deliver(std::vector<Done> waiting, ClipboardText text) {
-    for (std::size_t i = 0; i < waiting.size(); ++i) {
-        ClipboardText answer = i + 1 == waiting.size() ? std::move(text) : text;
-        Post(std::move(waiting[i]), std::move(answer));
+    if (waiting.empty()) {
+        return;
     }
+    // Every caller but the last gets a copy; the last gets the text itself.
+    for (std::size_t i = 0; i + 1 < waiting.size(); ++i) {
+        Post(std::move(waiting[i]), text);
+    }
+    Post(std::move(waiting.back()), std::move(text));
 }
 
 void XcbClipboardReader::Post(Done done, ClipboardText text) {

@@ -53,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Layout, Form2PlaceTest,
                                          PlaceCase{"Label3", "Frame3", {4, 9, 197, 13}},
                                          PlaceCase{"Label4", "Frame3", {4, 24, 197, 13}},
                                          PlaceCase{"Command1", "Form2", {68, 177, 77, 21}}),
-                         [](const testing::TestParamInfo<PlaceCase>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<PlaceCase>& test_info) {
+                             return test_info.param.name;
                          });
 
 using Form2Test = AboutFixture;
@@ -147,8 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, Form2KeyTest,
                                          KeyCase{"Return", Qt::Key_Return, true, true},
                                          KeyCase{"Space", Qt::Key_Space, true, true},
                                          KeyCase{"Letter", Qt::Key_A, false, false}),
-                         [](const testing::TestParamInfo<KeyCase>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<KeyCase>& test_info) {
+                             return test_info.param.name;
                          });
 
 TEST_F(Form2Test, TakesTheOpacityAtEveryOpening) {

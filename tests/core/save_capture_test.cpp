@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Line breaks and every other byte go in unchanged; no BOM.
                     RecordCase{"unchanged", "a\nb\r\nПривет 🙂\t", false, "",
                                "a\nb\r\nПривет 🙂\t\r\n"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test_info) { return std::string(test_info.param.label); });
 
 TEST_F(SaveCaptureTest, AppendsAfterWhatTheFileHolds) {
     test::WriteFileBytes(In("n.txt"), "first\r\n");
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"missingFolderFolderOnly", "/gone/", "n", FolderMode::FolderOnly, 1},
         FailureCase{"nameThroughMissingSubFolder", "/", "sub/n", FolderMode::PlainFile, 1},
         FailureCase{"nameTooLong", "/", std::string(300, 'x'), FolderMode::PlainFile, 1}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test_info) { return std::string(test_info.param.label); });
 
 TEST_F(SaveCaptureTest, AFolderTextThatIsAFileGivesPathNotFound) {
     test::WriteFileBytes(In("file.txt"), "keep");

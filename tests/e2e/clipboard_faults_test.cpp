@@ -54,7 +54,7 @@ TEST_P(ClipboardOwnerTest, NeitherHangsNorSavesAWrongText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ClipboardOwnerTest, ::testing::ValuesIn(Owners),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_info) { return std::string(test_info.param.name); });
 
 } // namespace
 } // namespace quorvel::e2e

@@ -53,7 +53,7 @@ QuorvelSession::QuorvelSession() : program_(QUORVEL_PROGRAM) {
                                                  "XDG_CONFIG_HOME=" + root() + "/openbox"}),
                   root() + "/openbox.log",
                   std::nullopt});
-    watch_ = std::make_unique<XWatch>(display());
+    watch_ = std::make_unique<BellWindowWatch>(display());
     const auto deadline = Clock::now() + Patience;
     while (!watch_->HasWindowManager()) {
         if (Clock::now() > deadline || !openbox_->Running()) {

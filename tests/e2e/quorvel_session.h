@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/e2e/x_watch.h"
+#include "tests/e2e/bell_window_watch.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/xvfb_server.h"
@@ -49,7 +49,7 @@ public:
     std::string settingsFile() const;  // its Quorvel.conf
     std::string runtimeFolder() const; // $XDG_RUNTIME_DIR
     std::string saveFolder() const;    // the test's save folder, ending in "/"
-    XWatch& x() { return *watch_; }
+    BellWindowWatch& x() { return *watch_; }
 
     // Writes the settings file: "PathSave" is the test's save folder unless `values` names it.
     void WriteSettings(const std::vector<std::pair<std::string, std::string>>& values = {});
@@ -89,7 +89,7 @@ private:
     std::string program_; // the program started
     test::XvfbServer server_;
     std::unique_ptr<ChildProcess> openbox_;
-    std::unique_ptr<XWatch> watch_;
+    std::unique_ptr<BellWindowWatch> watch_;
 };
 
 std::string ReadBytes(const std::string& path);

@@ -128,7 +128,7 @@ TEST_P(SaveFaultTest, BeepsWhereTheRulesSayStaysOpenAndEscStillStoresTheNote) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SaveFaultTest, ::testing::ValuesIn(SaveFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_info) { return std::string(test_info.param.name); });
 
 } // namespace
 } // namespace quorvel::e2e

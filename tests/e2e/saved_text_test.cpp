@@ -75,7 +75,7 @@ TEST_P(SavedTextTest, SavesTheClipboardByteExactAndEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SavedTextTest, ::testing::ValuesIn(SavedTexts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_info) { return std::string(test_info.param.name); });
 
 } // namespace
 } // namespace quorvel::e2e

@@ -114,7 +114,7 @@ TEST_P(SettingsFileTest, StartsWithTheDefaultsAndEndsOnEsc) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SettingsFileTest, ::testing::ValuesIn(SettingsFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_info) { return std::string(test_info.param.name); });
 
 // --- Values the program never writes ---
 
@@ -159,9 +159,9 @@ TEST_P(StoredValueTest, IsBroughtIntoRangeAndTheSaveStillWorks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OutOfRange, StoredValueTest, ::testing::ValuesIn(StoredValues),
-                         [](const auto& info) {
-                             std::string name = std::string(info.param.key) + "_";
-                             for (const char* p = info.param.stored; *p != '\0'; ++p) {
+                         [](const auto& test_info) {
+                             std::string name = std::string(test_info.param.key) + "_";
+                             for (const char* p = test_info.param.stored; *p != '\0'; ++p) {
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              }
                              return name;
@@ -211,7 +211,7 @@ TEST_P(SkinTest, KeepsWorkingAndLeavesTheFileAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BadSkin, SkinTest, ::testing::ValuesIn(Skins),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_info) { return std::string(test_info.param.name); });
 
 // --- Instances ---
 
@@ -262,10 +262,10 @@ TEST_P(TerminationTest, EndsTheRunKeepingTheNote) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
-                         [](const auto& info) {
-                             return std::string(info.param == SIGTERM  ? "SIGTERM"
-                                                : info.param == SIGHUP ? "SIGHUP"
-                                                                       : "SIGINT");
+                         [](const auto& test_info) {
+                             return std::string(test_info.param == SIGTERM  ? "SIGTERM"
+                                                : test_info.param == SIGHUP ? "SIGHUP"
+                                                                            : "SIGINT");
                          });
 
 } // namespace

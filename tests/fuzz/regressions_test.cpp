@@ -38,8 +38,8 @@ TEST(RegressionFolder, HoldsInputs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kept, RegressionTest, ::testing::ValuesIn(KeptInputs()), [](const auto& info) {
-        std::string name = info.param;
+    Kept, RegressionTest, ::testing::ValuesIn(KeptInputs()), [](const auto& test_info) {
+        std::string name = test_info.param;
         std::replace_if(
             name.begin(), name.end(),
             [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');

@@ -1,12 +1,13 @@
 #!/bin/sh
 # Installs the build into a temporary prefix and checks the tree: the files, the desktop entry,
 # the AppStream data, the icons and the man pages.
-# Usage: install_tree_test.sh CMAKE BUILD_DIR ICON_DIR
+# Usage: install_tree_test.sh CMAKE BUILD_DIR ICON_DIR VERSION
 set -u
 
 cmake=$1
 build_dir=$2
 icon_dir=$3
+version=$4
 here=$(dirname "$0")
 . "$here/install_layout.sh"
 
@@ -69,6 +70,8 @@ if [ -f "$metainfo" ]; then
     grep -q '<launchable type="desktop-id">quorvel.desktop</launchable>' "$metainfo" ||
         fail "the metainfo file does not launch quorvel.desktop"
     grep -q "@[A-Z_]*@" "$metainfo" && fail "unexpanded @VARIABLES@ in the metainfo file"
+    grep -q "<release version=\"$version\"" "$metainfo" ||
+        fail "the metainfo file's release is not $version"
 fi
 
 for size in 16 24 32 48 256; do
@@ -80,6 +83,8 @@ done
 man_dir=$prefix/share/man
 page=$man_dir/man1/quorvel.1.gz
 if [ -f "$page" ]; then
+    gzip -dc "$page" | head -n 1 | grep -q "\"Quorvel $version\"" ||
+        fail "quorvel.1 does not name version $version"
     # groff itself, all warnings on: any line on stderr is a fault in the page.
     gzip -dc "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z > "$work/groff.log" 2>&1
     [ -s "$work/groff.log" ] && {

@@ -109,7 +109,9 @@ protected:
     }
 
     QString root() const { return QString::fromStdString(temp_.path()); }
-    QString folder(const char* name) const { return root() + QLatin1Char('/') + name; }
+    QString folder(const char* name) const {
+        return root() + QLatin1Char('/') + QString::fromUtf8(name);
+    }
 
     test::TempFolder temp_;
     QWidget owner_;
@@ -242,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, ChooseSaveFolderTest,
                          ::testing::Values(ChoiceCase{"Folder", "beta/inner", true, "beta/inner/"},
                                            ChoiceCase{"Root", "/", false, "//"},
                                            ChoiceCase{"Cancel", nullptr, false, nullptr}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test_info) { return std::string(test_info.param.label); });
 
 } // namespace
 } // namespace quorvel

@@ -10,7 +10,7 @@ namespace quorvel::test {
 // was asked.
 class ScriptedFolderDialog final : public FolderDialog {
 public:
-    explicit ScriptedFolderDialog(QString answer = QString()) : answer(std::move(answer)) {}
+    explicit ScriptedFolderDialog(QString scripted = QString()) : answer(std::move(scripted)) {}
 
     QString Browse(QWidget* owner, const QString& title, const QString& initialFolder) override {
         ++calls;

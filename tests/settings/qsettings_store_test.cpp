@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](const std::string& f) {
                                     test::WriteFileBytes(f, "[Other]\nTransp=128\n");
                                 }}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test_info) { return std::string(test_info.param.label); });
 
 TEST(QSettingsStoreTest, AFileThatCannotBeParsedIsNeverRewritten) {
     test::TempFolder folder;

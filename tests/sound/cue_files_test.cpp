@@ -90,7 +90,9 @@ TEST_P(CueFileTest, StartsAndEndsAtSilenceAndNeverClips) {
 
 INSTANTIATE_TEST_SUITE_P(Cues, CueFileTest,
                          ::testing::Values(CueForm{"101", 16, 1362}, CueForm{"102", 8, 3020}),
-                         [](const auto& info) { return std::string("Cue") + info.param.name; });
+                         [](const auto& test_info) {
+                             return std::string("Cue") + test_info.param.name;
+                         });
 
 } // namespace
 } // namespace quorvel

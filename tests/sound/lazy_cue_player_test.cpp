@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ModuleCase{"Installed", Place::Installed, true},
                     ModuleCase{"NotALibraryBesideInstalled", Place::NotALibraryBesideInstalled,
                                true}),
-    [](const testing::TestParamInfo<ModuleCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ModuleCase>& test_info) { return test_info.param.name; });
 
 TEST(CueModuleFolders, AreBesideTheProgramThenItsInstalledLibraryFolder) {
     EXPECT_EQ(CueModuleFolders("/opt/q/bin"),

@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <thread>
 
 namespace quorvel {
 namespace {
@@ -28,6 +32,38 @@ int ThreadCount() {
         ++count;
     }
     return count;
+}
+
+// The threads named as the player names its sound thread.
+int SoundThreadCount() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name == "quorvel-sound") {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Polls until the count of sound threads is `wanted`; a joined thread may linger in /proc for a
+// moment after its join.
+bool SoundThreadCountBecomes(int wanted) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (SoundThreadCount() != wanted) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+QtMessageHandler CurrentMessageHandler() {
+    const QtMessageHandler current = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(current);
+    return current;
 }
 
 class QtCuePlayerTest : public ::testing::Test {
@@ -76,8 +112,21 @@ TEST_F(QtCuePlayerTest, LoadsNoSoundSystemBeforeTheFirstCue) {
 }
 
 TEST_F(QtCuePlayerTest, EndsRightAfterACueWasPosted) {
-    QtCuePlayer player;
-    player.Play("102");
+    {
+        // A live player's thread is seen under its name, so the count below means something.
+        QtCuePlayer player;
+        player.Play("101");
+        ASSERT_TRUE(SoundThreadCountBecomes(1));
+    }
+    ASSERT_TRUE(SoundThreadCountBecomes(0));
+    {
+        QtCuePlayer player;
+        player.Play("102"); // the end comes while the cue is still queued
+    }
+    // The sound thread is joined, not left stuck, and the player's message filter is gone.
+    EXPECT_TRUE(SoundThreadCountBecomes(0));
+    EXPECT_EQ(CurrentMessageHandler(), &RecordMessage);
+    EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -94,7 +94,7 @@ TEST_P(WavImageTest, FindsTheSamplesOrRefuses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, WavImageTest, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test_info) { return std::string(test_info.param.label); });
 
 } // namespace
 } // namespace quorvel

@@ -38,7 +38,9 @@ INSTANTIATE_TEST_SUITE_P(Controls, Form1EscTest,
                                          EscCase{"Check2", false}, EscCase{"Text7", true},
                                          EscCase{"Text6", true}, EscCase{"Check4", true},
                                          EscCase{"Command1", true}, EscCase{"Text8", false}),
-                         [](const auto& info) { return std::string(info.param.control); });
+                         [](const auto& test_info) {
+                             return std::string(test_info.param.control);
+                         });
 
 TEST_F(Form1Test, EscOnTheScrollBarDoesNothing) {
     Start();

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         Qt::Unchecked,
                         {{"PathSave", "/elsewhere/"}, {"Prefix", "Web "}, {"Note", "one\r\ntwo"}}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test_info) { return std::string(test_info.param.label); });
 
 TEST_F(Form1Test, TheNoteAndTheFolderComeBackFromTheStore) {
     Start({{"PathSave", "/elsewhere/"}, {"Note", "one\r\ntwo"}});

@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                   LargeText(1 << 20),
                   false,
                   ""}),
-    [](const testing::TestParamInfo<OwnerCase>& param) { return param.param.name; });
+    [](const testing::TestParamInfo<OwnerCase>& test_info) { return test_info.param.name; });
 
 const std::string CyrillicAndLatin1 = "Привет, мир! Ёлка - caf\u00e9 na\u00efve \u00a9 \u00bd";
 
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                   LargeText(300 * 1024),
                   false,
                   ""}),
-    [](const testing::TestParamInfo<OwnerCase>& param) { return param.param.name; });
+    [](const testing::TestParamInfo<OwnerCase>& test_info) { return test_info.param.name; });
 
 TEST(XcbClipboardReader, NoOwnerGivesReadableEmptyText) {
     XcbClipboardReader reader;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/about/about_version.h"
+
 #include <string>
 #include <string_view>
 
@@ -10,7 +12,6 @@ inline constexpr std::string_view HomePageAddress = "https://quorvel.example.org
 inline constexpr std::string_view SiteAddress = "quorvel.example.org";
 inline constexpr std::string_view ContactAddress = "hello@quorvel.example.org";
 inline constexpr std::string_view AuthorLine = "\u00a9 2009 The Quorvel team";
-inline constexpr std::string_view VersionLine = "Quorvel v2.0 (b 11.11.2009)";
 inline constexpr std::string_view Caption = "About Quorvel";
 
 // The mail link: the parts joined as they are, nothing encoded.

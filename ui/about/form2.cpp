@@ -1,6 +1,6 @@
 #include "ui/about/form2.h"
 
-#include "platform/qt/taskbar_hint.h"
+#include "platform/xcb/taskbar_hint.h"
 #include "resources/resource_paths.h"
 #include "ui/about/about_constants.h"
 #include "ui/about/fire_layer.h"
@@ -268,7 +268,7 @@ void Form2::FramePainted() {
     }
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
         nextFrameAt_ - std::chrono::steady_clock::now());
-    frameTimer_.start(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
+    frameTimer_.start(std::max(wait, std::chrono::milliseconds{0}));
 }
 
 void Form2::hideEvent(QHideEvent* event) {

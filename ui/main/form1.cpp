@@ -2,7 +2,7 @@
 
 #include "core/name_rules.h"
 #include "core/save_capture.h"
-#include "platform/qt/taskbar_hint.h"
+#include "platform/xcb/taskbar_hint.h"
 #include "resources/resource_paths.h"
 #include "settings/setting_keys.h"
 #include "settings/setting_values.h"
@@ -88,7 +88,7 @@ private:
 };
 
 Form1::Form1(Form1Services services, Form1Start start)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), services_(std::move(services)),
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), services_(services),
       start_(std::move(start)), settings_(services_.settingsStore),
       noteFirstProcess_(std::make_unique<NoteFirstProcess>(*this)) {
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -235,7 +235,7 @@ void Form1::Image4Click() {
 
 void Form1::Image5Click() {
     PlaySoundCue("101");
-    services_.clipboard.ReadText([self = QPointer<Form1>(this)](ClipboardText text) {
+    services_.clipboard.ReadText([self = QPointer<Form1>(this)](const ClipboardText& text) {
         if (self && text.readable) {
             // setText keeps the box's first 128 characters.
             self->Text5->setText(QString::fromStdString(text.utf8));

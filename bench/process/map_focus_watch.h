@@ -12,11 +12,12 @@ using Clock = std::chrono::steady_clock;
 
 // This benchmark's own connection to the X server: it watches the root window's children map,
 // follows the input focus, presses keys through XTest and asks who owns CLIPBOARD.
-class XWatch final {
+class MapFocusWatch final {
 public:
-    explicit XWatch(const std::string& display); // throws std::runtime_error without a server
-    XWatch(const XWatch&) = delete;
-    XWatch& operator=(const XWatch&) = delete;
+    explicit MapFocusWatch(
+        const std::string& display); // throws std::runtime_error without a server
+    MapFocusWatch(const MapFocusWatch&) = delete;
+    MapFocusWatch& operator=(const MapFocusWatch&) = delete;
 
     // Drops the events seen so far, so the next wait sees only what happens after this call.
     void Forget();

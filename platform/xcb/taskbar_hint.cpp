@@ -1,4 +1,4 @@
-#include "platform/qt/taskbar_hint.h"
+#include "platform/xcb/taskbar_hint.h"
 
 #include <QGuiApplication>
 #include <QWindow>

@@ -1,4 +1,4 @@
-#include "bench/process/x_watch.h"
+#include "bench/process/map_focus_watch.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -27,7 +27,7 @@ int IgnoreError(Display*, XErrorEvent*) {
 
 } // namespace
 
-XWatch::XWatch(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+MapFocusWatch::MapFocusWatch(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
     if (!display_) {
         throw std::runtime_error("cannot open display " + display);
     }
@@ -44,7 +44,7 @@ XWatch::XWatch(const std::string& display) : display_(XOpenDisplay(display.c_str
     XSync(display_.get(), False);
 }
 
-void XWatch::Forget() {
+void MapFocusWatch::Forget() {
     XSync(display_.get(), False);
     while (XPending(display_.get()) > 0) {
         XEvent event;
@@ -52,7 +52,7 @@ void XWatch::Forget() {
     }
 }
 
-Window XWatch::FindTitled(Window window, const std::string& title, int depth) {
+Window MapFocusWatch::FindTitled(Window window, const std::string& title, int depth) {
     char* name = nullptr;
     if (XFetchName(display_.get(), window, &name) != 0 && name != nullptr) {
         const std::unique_ptr<char, XFreeDeleter> held(name);
@@ -79,8 +79,8 @@ Window XWatch::FindTitled(Window window, const std::string& title, int depth) {
     return 0;
 }
 
-std::optional<XWatch::Mapped> XWatch::WaitForMap(const std::string& title,
-                                                 Clock::time_point deadline) {
+std::optional<MapFocusWatch::Mapped> MapFocusWatch::WaitForMap(const std::string& title,
+                                                               Clock::time_point deadline) {
     Display* display = display_.get();
     for (;;) {
         while (XPending(display) > 0) {
@@ -103,7 +103,7 @@ std::optional<XWatch::Mapped> XWatch::WaitForMap(const std::string& title,
     }
 }
 
-bool XWatch::WaitForFocus(Window client, Clock::time_point deadline) {
+bool MapFocusWatch::WaitForFocus(Window client, Clock::time_point deadline) {
     const Clock::time_point giveFocusAt = Clock::now() + std::chrono::milliseconds(500);
     bool given = false;
     while (Clock::now() < deadline) {
@@ -122,19 +122,19 @@ bool XWatch::WaitForFocus(Window client, Clock::time_point deadline) {
     return false;
 }
 
-void XWatch::PressKey(unsigned long keysym) {
+void MapFocusWatch::PressKey(unsigned long keysym) {
     const KeyCode code = XKeysymToKeycode(display_.get(), keysym);
     XTestFakeKeyEvent(display_.get(), code, True, CurrentTime);
     XTestFakeKeyEvent(display_.get(), code, False, CurrentTime);
     XFlush(display_.get());
 }
 
-Window XWatch::ClipboardOwner() {
+Window MapFocusWatch::ClipboardOwner() {
     const Atom clipboard = XInternAtom(display_.get(), "CLIPBOARD", False);
     return XGetSelectionOwner(display_.get(), clipboard);
 }
 
-bool XWatch::HasWindowManager() {
+bool MapFocusWatch::HasWindowManager() {
     const Atom check = XInternAtom(display_.get(), "_NET_SUPPORTING_WM_CHECK", False);
     Atom type = 0;
     int format = 0;

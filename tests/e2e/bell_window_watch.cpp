@@ -1,4 +1,4 @@
-#include "tests/e2e/x_watch.h"
+#include "tests/e2e/bell_window_watch.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -17,7 +17,7 @@ int IgnoreErrors(Display*, XErrorEvent*) {
 
 } // namespace
 
-struct XWatch::Connection {
+struct BellWindowWatch::Connection {
     explicit Connection(const std::string& name) : display(XOpenDisplay(name.c_str())) {
         if (display == nullptr) {
             throw std::runtime_error("no X server at " + name);
@@ -31,7 +31,8 @@ struct XWatch::Connection {
     int xkbEvent = 0;
 };
 
-XWatch::XWatch(const std::string& display) : connection_(std::make_unique<Connection>(display)) {
+BellWindowWatch::BellWindowWatch(const std::string& display)
+    : connection_(std::make_unique<Connection>(display)) {
     XSetErrorHandler(&IgnoreErrors);
     int opcode = 0;
     int error = 0;
@@ -45,9 +46,9 @@ XWatch::XWatch(const std::string& display) : connection_(std::make_unique<Connec
     XSync(connection_->display, False);
 }
 
-XWatch::~XWatch() = default;
+BellWindowWatch::~BellWindowWatch() = default;
 
-void XWatch::Drain() {
+void BellWindowWatch::Drain() {
     Display* display = connection_->display;
     XSync(display, False);
     while (XPending(display) > 0) {
@@ -60,12 +61,12 @@ void XWatch::Drain() {
     }
 }
 
-int XWatch::Bells() {
+int BellWindowWatch::Bells() {
     Drain();
     return bells_;
 }
 
-bool XWatch::WaitForBells(int count, Clock::time_point deadline) {
+bool BellWindowWatch::WaitForBells(int count, Clock::time_point deadline) {
     for (Drain(); bells_ < count; Drain()) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -102,18 +103,18 @@ std::optional<unsigned long> OneItem(Display* display, Window window, const char
 
 } // namespace
 
-bool XWatch::HasWindowManager() {
+bool BellWindowWatch::HasWindowManager() {
     Display* display = connection_->display;
     return OneItem(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
         .has_value();
 }
 
-bool XWatch::WindowExists(std::uint32_t window) {
+bool BellWindowWatch::WindowExists(std::uint32_t window) {
     XWindowAttributes attributes;
     return XGetWindowAttributes(connection_->display, window, &attributes) != 0;
 }
 
-long long XWatch::Opacity(std::uint32_t window) {
+long long BellWindowWatch::Opacity(std::uint32_t window) {
     const auto value = OneItem(connection_->display, window, "_NET_WM_WINDOW_OPACITY", XA_CARDINAL);
     return value ? static_cast<long long>(*value) : -1;
 }

@@ -11,12 +11,13 @@ using Clock = std::chrono::steady_clock;
 
 // A connection of the test's own to the X server: it counts the bells the server rings (the
 // XKB bell notices every beep raises, with or without a sound device) and looks at windows.
-class XWatch final {
+class BellWindowWatch final {
 public:
-    explicit XWatch(const std::string& display); // throws std::runtime_error without a server
-    XWatch(const XWatch&) = delete;
-    XWatch& operator=(const XWatch&) = delete;
-    ~XWatch();
+    explicit BellWindowWatch(
+        const std::string& display); // throws std::runtime_error without a server
+    BellWindowWatch(const BellWindowWatch&) = delete;
+    BellWindowWatch& operator=(const BellWindowWatch&) = delete;
+    ~BellWindowWatch();
 
     bool HasWindowManager();
     bool WindowExists(std::uint32_t window);
