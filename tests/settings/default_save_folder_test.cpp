@@ -162,7 +162,7 @@ TEST_P(DefaultSaveFolderTest, FilesTheTextsWhereTheUserCanFindThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgramFolders, DefaultSaveFolderTest, ::testing::ValuesIn(FolderCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
 } // namespace quorvel::test

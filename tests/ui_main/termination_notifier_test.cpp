@@ -99,7 +99,7 @@ TEST_P(BlockedUiThreadTest, TheFirstSignalEndsTheProcessAfterTheGrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, BlockedUiThreadTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
-                         [](const auto& info) { return SignalName(info.param); });
+                         [](const auto& testInfo) { return SignalName(testInfo.param); });
 
 struct SignalPair {
     int first;
@@ -127,9 +127,9 @@ TEST_P(SecondSignalTest, EndsTheProcessWithoutWaitingForTheGrace) {
 INSTANTIATE_TEST_SUITE_P(Signals, SecondSignalTest,
                          ::testing::Values(SignalPair{SIGTERM, SIGTERM}, SignalPair{SIGINT, SIGINT},
                                            SignalPair{SIGHUP, SIGTERM}),
-                         [](const auto& info) {
-                             return SignalName(info.param.first) + "Then" +
-                                    SignalName(info.param.second);
+                         [](const auto& testInfo) {
+                             return SignalName(testInfo.param.first) + "Then" +
+                                    SignalName(testInfo.param.second);
                          });
 
 TEST(TerminationChildTest, TheFirstSignalEndsGracefullyWhileTheUiThreadRuns) {
