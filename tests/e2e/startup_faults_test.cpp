@@ -8,6 +8,7 @@
 #include <functional>
 #include <ostream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace quorvel::e2e {
@@ -277,6 +278,13 @@ TEST_F(QuorvelTest, AStuckSaveStillEndsOnSigterm) {
     ASSERT_NO_FATAL_FAILURE(Start());
     session_.TypeName("stuck");
     session_.Key("Return");
+    // Signalled only once the UI thread waits in the open for a reader.
+    const std::string wchan = "/proc/" + std::to_string(program_->pid()) + "/wchan";
+    const auto deadline = Clock::now() + Patience;
+    while (ReadBytes(wchan) != "wait_for_partner" && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(ReadBytes(wchan), "wait_for_partner") << "the save did not get stuck in the open";
     program_->Kill(SIGTERM);
     const auto end = session_.WaitForEnd(*program_, window_);
     ASSERT_TRUE(end.has_value()) << "still running with its save stuck";
