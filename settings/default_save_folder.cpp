@@ -1,21 +1,38 @@
 #include "settings/default_save_folder.h"
 
 #include "platform/posix/program_folder.h"
+#include "platform/qt/log_category.h"
 
 #include <QDir>
 #include <QStandardPaths>
 
 namespace quorvel {
+namespace {
+
+// Run as root, an installed program's /usr/bin is writable: ownership and the installed tree
+// tell a folder of the user's own from a system one.
+bool IsUsersOwnFolder(const std::string& folder) {
+    return !IsInstalledProgramFolder(folder) && FolderIsOwnedByUser(folder) &&
+           FolderIsWritable(folder);
+}
+
+std::string DocumentsOrHome() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A fresh account may have no documents folder yet.
+    if (!documents.isEmpty() && QDir().mkpath(documents) &&
+        FolderIsWritable(documents.toStdString())) {
+        return documents.toStdString();
+    }
+    const QString home = QDir::homePath();
+    qCWarning(quorvelLog).noquote()
+        << "cannot make the documents folder" << documents << "; texts are saved in" << home;
+    return home.toStdString();
+}
+
+} // namespace
 
 std::string DefaultSaveFolderText(const std::string& programFolder) {
-    std::string folder = programFolder;
-    if (!FolderIsWritable(folder)) {
-        // A fresh account may have no documents folder yet: the home folder always exists.
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
-        if (!FolderIsWritable(folder)) {
-            folder = QDir::homePath().toStdString();
-        }
-    }
+    std::string folder = IsUsersOwnFolder(programFolder) ? programFolder : DocumentsOrHome();
     if (folder.empty() || folder.back() != '/') {
         folder += '/';
     }

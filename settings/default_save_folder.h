@@ -4,9 +4,11 @@
 
 namespace quorvel {
 
-// The save folder used while "PathSave" is empty: the program's folder when this user can write
-// there, otherwise the documents folder, so an installed program does not fail every save.
-// Ends with the separator.
+// The save folder used while "PathSave" is empty. A program run from a folder of its own (an
+// unpacked copy, the build folder) files the texts there. An installed program, or one in a
+// folder that belongs to another user or cannot be written, files them into the user's
+// documents folder, made when missing; the home folder when that cannot be made. Ends with the
+// separator.
 std::string DefaultSaveFolderText(const std::string& programFolder);
 
 } // namespace quorvel

@@ -102,9 +102,10 @@ std::optional<std::string> QuorvelSession::StoredValue(const std::string& key) c
 
 std::vector<std::string>
 QuorvelSession::ProgramEnvironment(const std::vector<std::string>& extra) const {
-    std::string asan = "detect_leaks=0:strict_string_checks=0";
+    // The program checks for leaks itself when it ends; Qt's own allocations freed at exit are
+    // not this program's leaks, so there is no second check then.
+    std::string asan = "detect_leaks=1:leak_check_at_exit=0:strict_string_checks=0";
     if (const char* inherited = std::getenv("ASAN_OPTIONS")) {
-        // Qt's own allocations at exit are not this program's leaks.
         asan = std::string(inherited) + ":" + asan;
     }
     std::vector<std::string> added = {"DISPLAY=" + display(),
