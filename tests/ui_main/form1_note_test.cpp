@@ -91,27 +91,30 @@ TEST_F(Form1Test, TheNoteGoesIntoThePadWhenThePadFirstOpens) {
 struct WrapCase {
     const char* label;
     std::string note;
-    QPlainTextEdit::LineWrapMode wrap;
+    QTextOption::WrapMode wrap;
     friend void PrintTo(const WrapCase& c, std::ostream* out) { *out << c.label; }
 };
 
 class Form1NoteWrapTest : public Form1Test, public testing::WithParamInterface<WrapCase> {};
 
-TEST_P(Form1NoteWrapTest, AVeryLongLineIsNotWrapped) {
+TEST_P(Form1NoteWrapTest, AVeryLongLineIsWrappedAnywhere) {
     Start({{"Note", GetParam().note}});
     Click("Image8");
-    EXPECT_EQ(Text8()->lineWrapMode(), GetParam().wrap);
+    EXPECT_EQ(Text8()->wordWrapMode(), GetParam().wrap);
+    EXPECT_EQ(Text8()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_EQ(Text8()->toPlainText().size(),
               QString::fromStdString(GetParam().note).remove(QLatin1Char('\r')).size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Notes, Form1NoteWrapTest,
-    testing::Values(WrapCase{"short", "a short note\r\nof two lines", QPlainTextEdit::WidgetWidth},
-                    WrapCase{"lineOf4000", std::string(4000, 'x'), QPlainTextEdit::WidgetWidth},
-                    WrapCase{"lineOf4001", std::string(4001, 'x'), QPlainTextEdit::NoWrap},
+    testing::Values(WrapCase{"short", "a short note\r\nof two lines",
+                             QTextOption::WrapAtWordBoundaryOrAnywhere},
+                    WrapCase{"lineOf4000", std::string(4000, 'x'),
+                             QTextOption::WrapAtWordBoundaryOrAnywhere},
+                    WrapCase{"lineOf4001", std::string(4001, 'x'), QTextOption::WrapAnywhere},
                     WrapCase{"longLastLine", "short\r\n" + std::string(300000, 'x'),
-                             QPlainTextEdit::NoWrap}),
+                             QTextOption::WrapAnywhere}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(Form1Test, ATypedNoteIsStoredSoonWhileTheProgramRuns) {

@@ -40,8 +40,8 @@ constexpr float UnfoldedTwips = 3430.0F;
 // down keeps what was typed.
 constexpr std::chrono::milliseconds NoteStoreDelay{1000};
 
-// Lines longer than this are not wrapped in the note pad: wrapping a line with no place to break
-// costs the layout time that grows with the square of its length.
+// Lines longer than this are wrapped anywhere in the note pad, not at word boundaries: looking for
+// a word boundary in a line with none costs time that grows with the square of its length.
 constexpr std::size_t LongestWrappedLine = 4000;
 
 bool HasLineLongerThan(std::string_view text, std::size_t limit) {
@@ -235,7 +235,7 @@ void Form1::LoadNoteIntoPad() {
         return;
     }
     if (HasLineLongerThan(noteAsRead_, LongestWrappedLine)) {
-        Text8->setLineWrapMode(QPlainTextEdit::NoWrap);
+        Text8->setWordWrapMode(QTextOption::WrapAnywhere);
     }
     loadingNote_ = true;
     Text8->setPlainText(FromUtf8(noteAsRead_));
@@ -414,9 +414,10 @@ void Form1::Image3Click() {
 void Form1::Image8Click() {
     PlaySoundCue("101");
     if (HeightTwips() == FoldedTwips) {
-        LoadNoteIntoPad();
         SetHeightTwips(UnfoldedTwips);
         Text8->show();
+        // Loaded once the pad has its size: a text put in before is laid out twice.
+        LoadNoteIntoPad();
         Text8->setFocus(Qt::OtherFocusReason);
         Label1->hide();
     } else if (HeightTwips() == UnfoldedTwips) {
