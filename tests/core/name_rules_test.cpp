@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Times(123, "Ж") + "a" + "😀"},
         // A combining mark is a character of its own and may be cut away from its letter.
         FitCase{"combiningMark", std::string(127, 'a') + "e\xCC\x81", std::string(127, 'a') + "e"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 TEST(FitNameTest, BytesThatAreNotUtf8AreNeverSplitFromWhatFollows) {
     // A stray continuation byte cannot start a character: it stays with the one before it.
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Times(124, "Ж") + "a"},
         EditCase{"tooLongAroundTheEdit", std::string(100, 'a'), "x", std::string(100, 'b'),
                  std::string(100, 'a') + std::string(28, 'b')}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 } // namespace
 } // namespace quorvel

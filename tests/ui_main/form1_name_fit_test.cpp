@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Times(124, Zhe),
                 {},
                 Times(124, Zhe) + QStringLiteral("21.")}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 TEST_F(Form1Test, APasteIntoTheMiddleOfTheNameKeepsItsTailAndTheCaretAfterThePaste) {
     Start();
@@ -153,7 +153,7 @@ TEST_P(Form1CommitTest, CommittedTextLosesOnlyTheForbiddenCharacters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, Form1CommitTest, testing::Values("Text5", "Text7"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& row) { return std::string(row.param); });
 
 } // namespace
 } // namespace quorvel::test

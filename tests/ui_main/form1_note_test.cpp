@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Exits, Form1UntouchedNoteTest,
                                          ExitCase{"closeCommand", Exit::CloseCommand, false},
                                          ExitCase{"save", Exit::Save, false},
                                          ExitCase{"saveAfterThePad", Exit::Save, true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& row) { return std::string(row.param.label); });
 
 TEST_F(Form1Test, AChangedNoteIsStoredAtTheExit) {
     Start({{"Note", "first\r\nline"}});
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WrapCase{"lineOf4001", std::string(4001, 'x'), QTextOption::WrapAnywhere},
                     WrapCase{"longLastLine", "short\r\n" + std::string(300000, 'x'),
                              QTextOption::WrapAnywhere}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 TEST_F(Form1Test, ATypedNoteIsStoredSoonWhileTheProgramRuns) {
     Start();

@@ -57,7 +57,7 @@ TEST_P(Form1SaveWaitTest, EscEndsAtOnceWhileTheClipboardNeverAnswers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(From, Form1SaveWaitTest, testing::Bool(),
-                         [](const auto& info) { return info.param ? "Enter" : "Image6"; });
+                         [](const auto& row) { return row.param ? "Enter" : "Image6"; });
 
 TEST_F(Form1Test, TheWaitCursorGoesWithTheWindow) {
     clipboard_.answerAtOnce = false;
