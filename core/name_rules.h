@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,13 +10,27 @@ namespace quorvel {
 // quote is not among them.
 inline constexpr std::string_view ForbiddenNameChars = "\\/:*?<>|";
 
-// The name box holds at most this many characters.
+// The name box holds at most this many characters (code points).
 inline constexpr int NameMaxLength = 128;
+// ...and at most this many bytes of UTF-8, so that the name with ".txt" fits the 255 bytes a
+// file name may have.
+inline constexpr std::size_t NameMaxBytes = 251;
 
 // The character filter shared by the name box and the prefix box: true cancels a typed character.
 bool IsForbiddenNameChar(char32_t typed);
 
 // The proposed file name: a prefix of exactly one space stands for no prefix.
 std::string ComposeName(std::string_view prefix, std::string_view stamp);
+
+// The longest start of the UTF-8 text that holds at most maxChars code points and maxBytes
+// bytes, cut between two code points. Bytes that are not UTF-8 count as one code point each.
+std::string_view CutUtf8(std::string_view text, std::size_t maxChars, std::size_t maxBytes);
+
+// The name as the name box keeps it: cut to NameMaxLength characters and NameMaxBytes bytes.
+std::string_view FitName(std::string_view name);
+
+// An edit of the name box: `inserted` came in between `head` and `tail`. Cuts what came in so
+// that the whole fits, keeping the text around it; what does not fit at all is refused.
+std::string FitNameEdit(std::string_view head, std::string_view inserted, std::string_view tail);
 
 } // namespace quorvel

@@ -65,6 +65,12 @@ QuorvelSession::QuorvelSession() : program_(QUORVEL_PROGRAM) {
 
 QuorvelSession::~QuorvelSession() = default;
 
+void QuorvelSession::KillServer() {
+    // Xlib ends the process whose connection breaks: close the watch's while the server is up.
+    watch_.reset();
+    server_.Kill();
+}
+
 std::string QuorvelSession::configFolder() const {
     return root() + "/config/Quorvel";
 }

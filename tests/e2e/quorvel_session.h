@@ -50,6 +50,8 @@ public:
     std::string runtimeFolder() const; // $XDG_RUNTIME_DIR
     std::string saveFolder() const;    // the test's save folder, ending in "/"
     BellWindowWatch& x() { return *watch_; }
+    // Kills the X server as a crash would; the watch goes first, and x() with it.
+    void KillServer();
 
     // Writes the settings file: "PathSave" is the test's save folder unless `values` names it.
     void WriteSettings(const std::vector<std::pair<std::string, std::string>>& values = {});

@@ -54,9 +54,10 @@ const SettingsFileCase SettingsFiles[] = {
      [](QuorvelSession& s) {
          EXPECT_EQ(s.StoredValue("Note"), "a note worth keeping");
      }},
+    // A note the run never touched is not written: missing reads as the empty note.
     {"Empty", [](QuorvelSession& s) { WriteBytes(s.settingsFile(), ""); },
      [](QuorvelSession& s) {
-         EXPECT_EQ(s.StoredValue("Note"), "");
+         EXPECT_EQ(s.StoredValue("Note").value_or(""), "");
      }},
     {"Directory",
      [](QuorvelSession& s) {

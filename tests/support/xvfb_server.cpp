@@ -134,7 +134,17 @@ XvfbServer::~XvfbServer() {
     } else {
         ::unsetenv("DISPLAY");
     }
-    Reap(pid_);
+    if (pid_ > 0) {
+        Reap(pid_);
+    }
+}
+
+void XvfbServer::Kill() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
 }
 
 } // namespace quorvel::test

@@ -16,6 +16,8 @@ public:
     ~XvfbServer();
 
     const std::string& display() const { return display_; } // ":N"
+    // Ends the server at once, as a crash would.
+    void Kill();
 
 private:
     pid_t pid_ = -1;

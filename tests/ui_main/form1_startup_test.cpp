@@ -138,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Form1Test, TheNoteAndTheFolderComeBackFromTheStore) {
     Start({{"PathSave", "/elsewhere/"}, {"Note", "one\r\ntwo"}});
     EXPECT_EQ(Text6()->text(), QStringLiteral("/elsewhere/"));
+    Click("Image8"); // the note goes into the pad when the pad first opens
     EXPECT_EQ(Text8()->toPlainText(), QStringLiteral("one\ntwo"));
 }
 

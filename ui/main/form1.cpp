@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -33,6 +35,26 @@ namespace {
 
 constexpr float FoldedTwips = 1320.0F;
 constexpr float UnfoldedTwips = 3430.0F;
+
+// A note is stored this long after its last change, so that a run the display connection takes
+// down keeps what was typed.
+constexpr std::chrono::milliseconds NoteStoreDelay{1000};
+
+// Lines longer than this are wrapped anywhere in the note pad, not at word boundaries: looking for
+// a word boundary in a line with none costs time that grows with the square of its length.
+constexpr std::size_t LongestWrappedLine = 4000;
+
+bool HasLineLongerThan(std::string_view text, std::size_t limit) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end - start > limit) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
 
 std::string Utf8(const QString& text) {
     return text.toStdString();
@@ -57,6 +79,21 @@ bool IsForbiddenTypedChar(const QKeyEvent* key) {
     }
     const QList<uint> typed = key->text().toUcs4();
     return typed.size() == 1 && IsForbiddenNameChar(static_cast<char32_t>(typed.front()));
+}
+
+// Text that an input method or a Compose sequence commits is typed too: its forbidden characters
+// are dropped, the rest goes in.
+void DropForbiddenCommittedChars(QInputMethodEvent* input) {
+    const QString committed = input->commitString();
+    QString kept;
+    for (const char32_t c : committed.toUcs4()) {
+        if (!IsForbiddenNameChar(c)) {
+            kept += QString::fromUcs4(&c, 1);
+        }
+    }
+    if (kept.size() != committed.size()) {
+        input->setCommitString(kept, input->replacementStart(), input->replacementLength());
+    }
 }
 
 } // namespace
@@ -93,6 +130,10 @@ Form1::Form1(Form1Services services, Form1Start start)
       noteFirstProcess_(std::make_unique<NoteFirstProcess>(*this)) {
     setAttribute(Qt::WA_QuitOnClose, false);
     CreateControls();
+    noteStoreTimer_ = new QTimer(this);
+    noteStoreTimer_->setSingleShot(true);
+    noteStoreTimer_->setInterval(NoteStoreDelay);
+    connect(noteStoreTimer_, &QTimer::timeout, this, &Form1::StoreNote);
 }
 
 Form1::~Form1() = default;
@@ -135,7 +176,7 @@ void Form1::LoadSkin() {
 void Form1::TakeSnapshot() {
     snapshot_ = quorvel::TakeSnapshot(start_.sourceText, services_.clock.Now());
     ReadCapturedText();
-    Text5->setText(FromUtf8(ComposeName(Utf8(Text7->text()), snapshot_.Stamp)));
+    SetName(FromUtf8(ComposeName(Utf8(Text7->text()), snapshot_.Stamp)));
 }
 
 void Form1::ReadCapturedText() {
@@ -157,6 +198,7 @@ void Form1::CapturedTextArrived(ClipboardText text) {
                           !isActiveWindow();
     if (saveWaitsForText_ && snapshot_.CapturedState != CapturedTextState::Pending) {
         saveWaitsForText_ = false;
+        saveWaitCursor_.reset();
         RunSave();
     }
 }
@@ -180,7 +222,37 @@ void Form1::StoreNoteAndEnd() {
 }
 
 void Form1::StoreNote() {
+    if (!noteChanged_) {
+        return;
+    }
+    noteStoreTimer_->stop();
+    noteChanged_ = false;
     settings_.WriteSetting(KeyNote, NoteToStored(Utf8(Text8->toPlainText())));
+}
+
+void Form1::LoadNoteIntoPad() {
+    if (noteInPad_) {
+        return;
+    }
+    if (HasLineLongerThan(noteAsRead_, LongestWrappedLine)) {
+        Text8->setWordWrapMode(QTextOption::WrapAnywhere);
+    }
+    loadingNote_ = true;
+    Text8->setPlainText(FromUtf8(noteAsRead_));
+    loadingNote_ = false;
+    noteInPad_ = true;
+    noteAsRead_ = std::string();
+}
+
+void Form1::NoteEdited() {
+    if (loadingNote_) {
+        return;
+    }
+    // Whatever the pad holds now is the note, the text as read is not put in any more.
+    noteInPad_ = true;
+    noteAsRead_ = std::string();
+    noteChanged_ = true;
+    noteStoreTimer_->start();
 }
 
 float Form1::HeightTwips() const {
@@ -222,8 +294,46 @@ bool Form1::Text7KeyPress(QKeyEvent* event) {
     return IsForbiddenTypedChar(event);
 }
 
+void Form1::SetName(const QString& name) {
+    const std::string utf8 = Utf8(name);
+    Text5->setText(FromUtf8(std::string(FitName(utf8))));
+}
+
+void Form1::KeepNameFitting() {
+    const QString now = Text5->text();
+    const std::string utf8 = Utf8(now);
+    if (FitName(utf8).size() == utf8.size()) {
+        nameText_ = now;
+        return;
+    }
+    // What came in is what lies between the part before and the part after that the last
+    // fitting text shares with this one; only that is cut, the rest of the name stays.
+    const QString& before = nameText_;
+    const qsizetype shared = std::min(before.size(), now.size());
+    qsizetype head = 0;
+    while (head < shared && before[head] == now[head]) {
+        ++head;
+    }
+    if (head > 0 && now[head - 1].isHighSurrogate()) {
+        --head;
+    }
+    qsizetype tail = 0;
+    while (tail < shared - head && before[before.size() - 1 - tail] == now[now.size() - 1 - tail]) {
+        ++tail;
+    }
+    if (tail > 0 && now[now.size() - tail].isLowSurrogate()) {
+        --tail;
+    }
+    const QString fitted =
+        FromUtf8(FitNameEdit(Utf8(now.left(head)), Utf8(now.mid(head, now.size() - head - tail)),
+                             Utf8(now.right(tail))));
+    nameText_ = fitted;
+    Text5->setText(fitted);
+    Text5->setCursorPosition(static_cast<int>(fitted.size() - tail));
+}
+
 void Form1::Text7Change() {
-    Text5->setText(FromUtf8(ComposeName(Utf8(Text7->text()), snapshot_.Stamp)));
+    SetName(FromUtf8(ComposeName(Utf8(Text7->text()), snapshot_.Stamp)));
     settings_.WriteSetting(KeyPrefix, Utf8(Text7->text()));
 }
 
@@ -237,8 +347,7 @@ void Form1::Image5Click() {
     PlaySoundCue("101");
     services_.clipboard.ReadText([self = QPointer<Form1>(this)](const ClipboardText& text) {
         if (self && text.readable) {
-            // setText keeps the box's first 128 characters.
-            self->Text5->setText(QString::fromStdString(text.utf8));
+            self->SetName(QString::fromStdString(text.utf8));
         }
     });
 }
@@ -252,8 +361,12 @@ void Form1::Image6Click() {
 
 void Form1::SaveCapture() {
     if (snapshot_.CapturedState == CapturedTextState::Pending) {
-        // The clipboard's owner is still sending: save the moment the text is here.
+        // The clipboard's owner is still sending: save the moment the text is here, and show
+        // that the program waits meanwhile.
         saveWaitsForText_ = true;
+        if (!saveWaitCursor_) {
+            saveWaitCursor_.emplace();
+        }
         return;
     }
     RunSave();
@@ -303,6 +416,8 @@ void Form1::Image8Click() {
     if (HeightTwips() == FoldedTwips) {
         SetHeightTwips(UnfoldedTwips);
         Text8->show();
+        // Loaded once the pad has its size: a text put in before is laid out twice.
+        LoadNoteIntoPad();
         Text8->setFocus(Qt::OtherFocusReason);
         Label1->hide();
     } else if (HeightTwips() == UnfoldedTwips) {
@@ -358,7 +473,8 @@ void Form1::SetSoundsValue(int value) {
     Check4->setValue(value);
 }
 void Form1::SetNoteText(const std::string& text) {
-    Text8->setPlainText(FromUtf8(text));
+    noteAsRead_ = text;
+    noteInPad_ = false;
 }
 
 // --- The window's own surface ---
@@ -401,6 +517,10 @@ void Form1::closeEvent(QCloseEvent* event) {
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && qobject_cast<QLabel*>(watched) != nullptr) {
         return true; // a press on a label goes to the label, not to the window's drag
+    }
+    if (event->type() == QEvent::InputMethod && (watched == Text5 || watched == Text7)) {
+        DropForbiddenCommittedChars(static_cast<QInputMethodEvent*>(event));
+        return false;
     }
     if (event->type() != QEvent::KeyPress) {
         return QWidget::eventFilter(watched, event);

@@ -5,11 +5,14 @@
 #include "settings/load_settings.h"
 #include "settings/settings.h"
 #include "ui/main/form1_services.h"
+#include "ui/main/wait_cursor.h"
 
 #include <QPixmap>
 #include <QPoint>
 #include <QWidget>
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 class QCheckBox;
@@ -18,6 +21,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
+class QTimer;
 
 namespace quorvel {
 
@@ -72,7 +76,16 @@ private:
 
     void CreateControls();
     void SetProgramIcon();
+    // Writes the note when it changed since it was last written; a note the run never touched
+    // keeps its stored text exactly.
     void StoreNote();
+    // The stored note goes into the pad when the pad first opens: a long one is costly to lay out.
+    void LoadNoteIntoPad();
+    void NoteEdited();
+    QString NotePadText() const;
+    // Every text the name box takes is cut to fit a file name (core's FitName).
+    void SetName(const QString& name);
+    void KeepNameFitting();
     void LoadSkin();
     void TakeSnapshot();
     void ReadCapturedText();
@@ -114,6 +127,13 @@ private:
     int SoundsAtLoad = 0;
     float heightTwips_ = 4920.0F;
     bool saveWaitsForText_ = false;
+    std::optional<WaitCursor> saveWaitCursor_; // while the save waits for the clipboard's text
+    QString nameText_;                         // the name box's last text that fitted
+    std::string noteAsRead_;                   // the stored note until the pad first opens
+    bool noteInPad_ = false;
+    bool loadingNote_ = false;
+    bool noteChanged_ = false; // since the note was last written
+    QTimer* noteStoreTimer_ = nullptr;
     bool rereadOnActivation_ = false;
     QPixmap skin_;
     QPoint dragOffset_;

@@ -1,4 +1,5 @@
 // The main window's controls: places and sizes in twips, texts, focus rules.
+#include "core/name_rules.h"
 #include "resources/resource_paths.h"
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
@@ -71,7 +72,9 @@ void Form1::CreateControls() {
     // The strip.
     Image2 = Place(new ClickArea(this), "Image2", TwipsRect(3600, 0, 315, 255));
     Text5 = Place(new QLineEdit(this), "Text5", TwipsRect(120, 300, 3675, 280));
-    Text5->setMaxLength(128);
+    // The name rule cuts to 128 characters and 251 bytes (KeepNameFitting); the box's own limit,
+    // in UTF-16 units, only has to leave room for 128 characters of two units each.
+    Text5->setMaxLength(2 * NameMaxLength);
     Check1 = Place(new QCheckBox(this), "Check1", TwipsRect(2400, 720, 195, 195));
     Check2 = Place(new ThreeStateCheckBox(this), "Check2", TwipsRect(2400, 1005, 195, 195));
     Check2->setTristate(true);
@@ -144,7 +147,9 @@ void Form1::CreateControls() {
         o->installEventFilter(this);
     }
 
+    connect(Text5, &QLineEdit::textChanged, this, &Form1::KeepNameFitting);
     connect(Text7, &QLineEdit::textChanged, this, &Form1::Text7Change);
+    connect(Text8, &QPlainTextEdit::textChanged, this, &Form1::NoteEdited);
     connect(Image2, &ClickArea::clicked, this, &Form1::Image2Click);
     connect(Image3, &ClickArea::clicked, this, &Form1::Image3Click);
     connect(Image4, &ClickArea::clicked, this, &Form1::Image4Click);
