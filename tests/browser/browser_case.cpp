@@ -1,0 +1,177 @@
+#include "tests/browser/browser_case.h"
+
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+namespace quorvel::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+constexpr std::chrono::seconds PageLimit{60};
+
+std::string PageHtml() {
+    // The text is long and large so that a right click anywhere in the top of the page lands
+    // on it.
+    return "<!doctype html><html><head><meta charset=\"utf-8\"><title>Страница для "
+           "Quorvel</title></head><body style=\"margin:0\"><p id=\"pick\" "
+           "style=\"font-size:40px;margin:0\">" +
+           SelectedText +
+           "</p><script>\n"
+           "window.addEventListener('load', () => {\n"
+           "  getSelection().selectAllChildren(document.getElementById('pick'));\n"
+           "  fetch('/ready?href=' + encodeURIComponent(location.href));\n"
+           "});\n"
+           "</script></body></html>\n";
+}
+
+std::optional<std::string> WaitForFile(const std::string& path, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (fs::exists(path)) {
+            return ReadBytes(path);
+        }
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    return std::nullopt;
+}
+
+std::uint32_t Number(const std::optional<std::string>& text) {
+    try {
+        return text ? static_cast<std::uint32_t>(std::stoul(*text)) : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+} // namespace
+
+const std::string SelectedText =
+    "Выделенный текст — selected text 42, «кавычки» & <b>теги</b> Выделенный текст — selected "
+    "text 42 Выделенный текст — selected text 42 Выделенный текст — selected text 42 "
+    "Выделенный текст — selected text 42 Выделенный текст — selected text 42";
+
+BrowserCase::BrowserCase() {
+    const std::string pages = session_.root() + "/pages";
+    fs::create_directories(pages);
+    std::string html = PageHtml();
+    // The text as HTML: the test's text holds < > & that the page must show as they are.
+    std::string escaped;
+    for (const char c : SelectedText) {
+        if (c == '<') {
+            escaped += "&lt;";
+        } else if (c == '>') {
+            escaped += "&gt;";
+        } else if (c == '&') {
+            escaped += "&amp;";
+        } else {
+            escaped += c;
+        }
+    }
+    html.replace(html.find(SelectedText), SelectedText.size(), escaped);
+    WriteBytes(pages + "/page.html", html);
+    const std::string portFile = session_.root() + "/port";
+    server_ = std::make_unique<ChildProcess>(ChildSpec{
+        {"python3", QUORVEL_PAGE_SERVER, pages, portFile, session_.root() + "/ready", "150"},
+        EnvironmentWith({}, {}),
+        session_.root() + "/server.log",
+        std::nullopt});
+    port_ = static_cast<int>(Number(WaitForFile(portFile, std::chrono::seconds(20))));
+    session_.WriteSettings({{"Prefix", "Fixed-"}});
+}
+
+BrowserCase::~BrowserCase() {
+    // The host started the program in a session of its own: end it by its pid.
+    if (program_ > 0) {
+        ::kill(program_, SIGKILL);
+    }
+    browser_.reset();
+    server_.reset();
+}
+
+std::string BrowserCase::BuiltBrowserFolder() {
+    return QUORVEL_BROWSER_BUILD;
+}
+
+std::string BrowserCase::PageAddress() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/page.html?q=a;b&c=$(id)%20`x`|y";
+}
+
+void BrowserCase::LaunchBrowser(const std::vector<std::string>& argv,
+                                const std::vector<std::string>& extraEnvironment) {
+    std::vector<std::string> extra = {std::string("QUORVEL_PROGRAM=") + QUORVEL_PROGRAM};
+    extra.insert(extra.end(), extraEnvironment.begin(), extraEnvironment.end());
+    browser_ = std::make_unique<ChildProcess>(ChildSpec{
+        argv, session_.ProgramEnvironment(extra), session_.root() + "/browser.log", std::nullopt});
+}
+
+std::string BrowserCase::WaitForPage() {
+    const auto href = WaitForFile(session_.root() + "/ready", PageLimit);
+    if (!href) {
+        return {};
+    }
+    // The page is ready before the browser takes keys for it: a press too early is lost.
+    std::this_thread::sleep_for(milliseconds(1500));
+    return *href;
+}
+
+std::uint32_t BrowserCase::FocusedWindow() {
+    return Number(RunForOutput({"xdotool", "getwindowfocus"}, session_.ProgramEnvironment(),
+                               milliseconds(15000)));
+}
+
+void BrowserCase::RightClickAt(std::uint32_t window, Place place) {
+    RunForOutput({"xdotool", "mousemove", "--window", std::to_string(window),
+                  std::to_string(place.x), std::to_string(place.y), "click", "3"},
+                 session_.ProgramEnvironment(), milliseconds(15000));
+}
+
+std::uint32_t BrowserCase::WaitForProgram(std::chrono::steady_clock::time_point pressedAt) {
+    const std::uint32_t window = session_.WaitForWindow();
+    const auto elapsed =
+        std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - pressedAt);
+    if (window != 0) {
+        program_ = static_cast<pid_t>(
+            Number(RunForOutput({"xdotool", "getwindowpid", std::to_string(window)},
+                                session_.ProgramEnvironment(), milliseconds(15000))));
+        // The time from the press in the browser to the program's window, mapped and focused.
+        std::cout << "press to window: " << elapsed.count() << " ms\n";
+        ::testing::Test::RecordProperty("press_to_window_ms", static_cast<int>(elapsed.count()));
+    }
+    return window;
+}
+
+bool BrowserCase::SaveWithSource(std::uint32_t window) {
+    session_.ClickAt(window, SourceBox);
+    session_.ClickAt(window, NameBoxPlace);
+    session_.TypeName("saved");
+    session_.Key("Return");
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (fs::exists(session_.saveFolder() + "saved.txt") && !session_.x().WindowExists(window)) {
+            return true;
+        }
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    return false;
+}
+
+std::string BrowserCase::Logs() const {
+    std::string logs;
+    for (const char* name : {"browser.log", "server.log"}) {
+        const std::string path = session_.root() + "/" + name;
+        if (fs::exists(path)) {
+            std::string text = ReadBytes(path);
+            if (text.size() > 6000) {
+                text = "..." + text.substr(text.size() - 6000);
+            }
+            logs += std::string("--- ") + name + "\n" + text + "\n";
+        }
+    }
+    return logs;
+}
+
+} // namespace quorvel::e2e

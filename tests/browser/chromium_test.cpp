@@ -1,0 +1,79 @@
+// Chromium from Debian with the extension loaded unpacked: the keyboard command and the context
+// menu each copy the page's selection and start the real program with the page's address.
+#include "tests/browser/browser_case.h"
+
+#include <filesystem>
+#include <ostream>
+#include <thread>
+
+namespace quorvel::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The browser itself, not the wrapper script, which adds flags of its own.
+constexpr char Chromium[] = "/usr/lib/chromium/chromium";
+
+enum class Trigger { Command, ContextMenu };
+
+void PrintTo(Trigger trigger, std::ostream* out) {
+    *out << (trigger == Trigger::Command ? "the keyboard command" : "the context menu");
+}
+
+class ChromiumTest : public BrowserCase, public ::testing::WithParamInterface<Trigger> {
+protected:
+    void StartChromium() {
+        ASSERT_TRUE(fs::exists(Chromium))
+            << Chromium << " is missing: install Debian's chromium (tools/deps.sh)";
+        const std::string profile = session_.root() + "/chromium-profile";
+        fs::create_directories(profile + "/NativeMessagingHosts");
+        fs::copy_file(BuiltBrowserFolder() + "/hosts/chromium/org.example.quorvel.json",
+                      profile + "/NativeMessagingHosts/org.example.quorvel.json");
+        LaunchBrowser({Chromium, "--no-sandbox", "--test-type", "--no-first-run",
+                       "--no-default-browser-check", "--user-data-dir=" + profile,
+                       "--load-extension=" + BuiltBrowserFolder() + "/chromium", "--disable-gpu",
+                       "--password-store=basic", "--window-position=0,0", "--window-size=1000,700",
+                       // Nothing leaves the machine: the page is on 127.0.0.1, every other
+                       // name resolves to nothing and every other request meets a closed port.
+                       "--disable-background-networking", "--disable-component-update",
+                       "--disable-sync", "--disable-default-apps", "--no-pings",
+                       "--proxy-server=http://127.0.0.1:9",
+                       "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
+                       "--enable-logging=stderr", PageAddress()});
+    }
+};
+
+TEST_P(ChromiumTest, FilesTheSelectionWithThePageAddress) {
+    ASSERT_NO_FATAL_FAILURE(StartChromium());
+    const std::string href = WaitForPage();
+    ASSERT_FALSE(href.empty()) << "the page did not load\n" << Logs();
+    const auto pressedAt = std::chrono::steady_clock::now();
+    if (GetParam() == Trigger::Command) {
+        session_.Key("alt+shift+y");
+    } else {
+        const std::uint32_t browser = FocusedWindow();
+        ASSERT_NE(browser, 0U);
+        RightClickAt(browser, {300, 200});
+        // The entry sits just above the last one, "Inspect".
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        session_.Key("Up");
+        session_.Key("Up");
+        session_.Key("Return");
+    }
+    const std::uint32_t window = WaitForProgram(pressedAt);
+    ASSERT_NE(window, 0U) << "the program did not start\n" << Logs();
+    ASSERT_TRUE(SaveWithSource(window)) << "the program did not save\n" << Logs();
+    EXPECT_EQ(ReadBytes(session_.saveFolder() + "saved.txt"),
+              SelectedText + "\r\n\r\n" + href + "\r\n");
+    EXPECT_EQ(href, PageAddress());
+}
+
+INSTANTIATE_TEST_SUITE_P(Triggers, ChromiumTest,
+                         ::testing::Values(Trigger::Command, Trigger::ContextMenu),
+                         [](const auto& tested) {
+                             return tested.param == Trigger::Command ? std::string("Command")
+                                                                     : std::string("ContextMenu");
+                         });
+
+} // namespace
+} // namespace quorvel::e2e
