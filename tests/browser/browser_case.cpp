@@ -49,6 +49,14 @@ std::uint32_t Number(const std::optional<std::string>& text) {
 
 } // namespace
 
+void PrintTo(Trigger trigger, std::ostream* out) {
+    *out << (trigger == Trigger::Command ? "the keyboard command" : "the context menu");
+}
+
+std::string TriggerName(const ::testing::TestParamInfo<Trigger>& tested) {
+    return tested.param == Trigger::Command ? "Command" : "ContextMenu";
+}
+
 const std::string SelectedText =
     "Выделенный текст — selected text 42, «кавычки» & <b>теги</b> Выделенный текст — selected "
     "text 42 Выделенный текст — selected text 42 Выделенный текст — selected text 42 "
@@ -123,10 +131,23 @@ std::uint32_t BrowserCase::FocusedWindow() {
                                milliseconds(15000)));
 }
 
-void BrowserCase::RightClickAt(std::uint32_t window, Place place) {
-    RunForOutput({"xdotool", "mousemove", "--window", std::to_string(window),
-                  std::to_string(place.x), std::to_string(place.y), "click", "3"},
+std::chrono::steady_clock::time_point BrowserCase::Act(Trigger trigger, int upsFromEnd) {
+    const auto pressedAt = std::chrono::steady_clock::now();
+    if (trigger == Trigger::Command) {
+        session_.Key("alt+shift+y");
+        return pressedAt;
+    }
+    // A right click in the top of the page lands on the selected text.
+    const std::string window = std::to_string(FocusedWindow());
+    RunForOutput({"xdotool", "mousemove", "--window", window, "300", "200", "click", "3"},
                  session_.ProgramEnvironment(), milliseconds(15000));
+    // The menu takes keys once it is up; a second is ample and nothing is asserted on it.
+    std::this_thread::sleep_for(milliseconds(1000));
+    for (int i = 0; i < upsFromEnd; ++i) {
+        session_.Key("Up");
+    }
+    session_.Key("Return");
+    return pressedAt;
 }
 
 std::uint32_t BrowserCase::WaitForProgram(std::chrono::steady_clock::time_point pressedAt) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ namespace quorvel::e2e {
 // Where the source box sits in the program's folded window.
 inline constexpr Place SourceBox{166, 54};
 inline constexpr Place NameBoxPlace{60, 29};
+
+// How the user asks the extension to file the selection.
+enum class Trigger { Command, ContextMenu };
+void PrintTo(Trigger trigger, std::ostream* out);
+std::string TriggerName(const ::testing::TestParamInfo<Trigger>& tested);
 
 // The text the test page selects as soon as it has loaded.
 extern const std::string SelectedText;
@@ -36,8 +42,9 @@ protected:
     std::string WaitForPage();
     // The browser's window that has the focus, for clicks relative to it.
     std::uint32_t FocusedWindow();
-    // Opens the context menu at `place` in `window`.
-    void RightClickAt(std::uint32_t window, Place place);
+    // Presses the keyboard command, or opens the page's context menu and picks the entry that
+    // `upsFromEnd` presses of Up reach from the menu's end. Gives the moment of the press.
+    std::chrono::steady_clock::time_point Act(Trigger trigger, int upsFromEnd);
     // Waits for the program's window, noting the time since `pressedAt`.
     std::uint32_t WaitForProgram(std::chrono::steady_clock::time_point pressedAt);
     // Ticks the source box, names the file "saved" and saves; true once saved.txt is there and

@@ -3,8 +3,6 @@
 #include "tests/browser/browser_case.h"
 
 #include <filesystem>
-#include <ostream>
-#include <thread>
 
 namespace quorvel::e2e {
 namespace {
@@ -13,12 +11,6 @@ namespace fs = std::filesystem;
 
 // The browser itself, not the wrapper script, which adds flags of its own.
 constexpr char Chromium[] = "/usr/lib/chromium/chromium";
-
-enum class Trigger { Command, ContextMenu };
-
-void PrintTo(Trigger trigger, std::ostream* out) {
-    *out << (trigger == Trigger::Command ? "the keyboard command" : "the context menu");
-}
 
 class ChromiumTest : public BrowserCase, public ::testing::WithParamInterface<Trigger> {
 protected:
@@ -47,19 +39,8 @@ TEST_P(ChromiumTest, FilesTheSelectionWithThePageAddress) {
     ASSERT_NO_FATAL_FAILURE(StartChromium());
     const std::string href = WaitForPage();
     ASSERT_FALSE(href.empty()) << "the page did not load\n" << Logs();
-    const auto pressedAt = std::chrono::steady_clock::now();
-    if (GetParam() == Trigger::Command) {
-        session_.Key("alt+shift+y");
-    } else {
-        const std::uint32_t browser = FocusedWindow();
-        ASSERT_NE(browser, 0U);
-        RightClickAt(browser, {300, 200});
-        // The entry sits just above the last one, "Inspect".
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        session_.Key("Up");
-        session_.Key("Up");
-        session_.Key("Return");
-    }
+    // The entry sits just above the last one, "Inspect".
+    const auto pressedAt = Act(GetParam(), 2);
     const std::uint32_t window = WaitForProgram(pressedAt);
     ASSERT_NE(window, 0U) << "the program did not start\n" << Logs();
     ASSERT_TRUE(SaveWithSource(window)) << "the program did not save\n" << Logs();
@@ -69,11 +50,7 @@ TEST_P(ChromiumTest, FilesTheSelectionWithThePageAddress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Triggers, ChromiumTest,
-                         ::testing::Values(Trigger::Command, Trigger::ContextMenu),
-                         [](const auto& tested) {
-                             return tested.param == Trigger::Command ? std::string("Command")
-                                                                     : std::string("ContextMenu");
-                         });
+                         ::testing::Values(Trigger::Command, Trigger::ContextMenu), TriggerName);
 
 } // namespace
 } // namespace quorvel::e2e
