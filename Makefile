@@ -25,6 +25,13 @@ test-asan:
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
+# The browser extensions unpacked (build/browser/chromium/, build/browser/firefox/), their
+# packages beside them and the host manifests in build/browser/hosts/, naming the built host.
+.PHONY: extension
+extension: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS) --target quorvel_browser_extension
+
 # Installs the last build; run `make build` first (as yourself, so that `sudo make install`
 # does not leave root's files in build/).
 PREFIX ?= /usr/local

@@ -26,9 +26,10 @@ if ! "$cmake" --install "$build_dir" --prefix "$prefix" > "$work/install.log" 2>
     exit 1
 fi
 
-expected_install_files "$icon_dir" | check_file_list "$prefix" "$work" || failures=$((failures + 1))
+{ expected_install_files "$icon_dir"; expected_config_files; } | check_file_list "$prefix" "$work" ||
+    failures=$((failures + 1))
 
-for program in quorvel quorvel-grab; do
+for program in quorvel quorvel-grab quorvel-native-host; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
 done
 
@@ -44,6 +45,14 @@ if [ -f "$module" ]; then
     nm -D --defined-only "$module" | grep -qw quorvel_make_cue_player ||
         fail "the sound module has no quorvel_make_cue_player"
 fi
+
+# Each browser's host manifest names the installed host.
+for manifest in "$prefix/etc/chromium/native-messaging-hosts/org.example.quorvel.json" \
+    "$prefix/lib/mozilla/native-messaging-hosts/org.example.quorvel.json"; do
+    [ -f "$manifest" ] || continue
+    host=$(manifest_host_path "$manifest")
+    [ "$host" = "$prefix/bin/quorvel-native-host" ] || fail "$manifest names the host $host"
+done
 
 desktop=$prefix/share/applications/quorvel.desktop
 if [ -f "$desktop" ]; then
