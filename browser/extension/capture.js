@@ -8,15 +8,39 @@ const QuorvelCapture = (() => {
   const MENU_ID = "quorvel-file-selection";
   const COMMAND = "file-selection";
   // The host refuses messages over 64 KiB; the text itself travels through the clipboard, so
-  // the message carries only its beginning.
+  // the message carries only its beginning, and the whole message stays below the host's limit.
   const MAX_SENT_TEXT = 16 * 1024;
   const MAX_SENT_TITLE = 1024;
+  const MAX_MESSAGE_BYTES = 60 * 1024;
+
+  // The first `max` UTF-16 units of `text`, never ending in half of a surrogate pair (which
+  // JSON would carry as a lone surrogate that the host rightly refuses).
+  function cut(text, max) {
+    let end = Math.min(text.length, max);
+    if (end > 0 && end < text.length) {
+      const last = text.charCodeAt(end - 1);
+      if (last >= 0xd800 && last <= 0xdbff) {
+        end -= 1;
+      }
+    }
+    return text.slice(0, end);
+  }
+
+  function messageBytes(message) {
+    return new TextEncoder().encode(JSON.stringify(message)).length;
+  }
 
   // Runs in each frame of the page: where the selection is, without touching anything.
   function readSelection() {
     const field = document.activeElement;
     let length = 0;
-    if (field && typeof field.selectionStart === "number" && typeof field.value === "string") {
+    // A password field's text is never copied, as the browser's own copy refuses it too.
+    if (
+      field &&
+      field.type !== "password" &&
+      typeof field.selectionStart === "number" &&
+      typeof field.value === "string"
+    ) {
       length = Math.abs(field.selectionEnd - field.selectionStart);
     }
     if (length === 0) {
@@ -30,7 +54,13 @@ const QuorvelCapture = (() => {
   async function copySelection() {
     const field = document.activeElement;
     let text = "";
-    if (field && typeof field.selectionStart === "number" && typeof field.value === "string") {
+    // A password field's text is never copied, as the browser's own copy refuses it too.
+    if (
+      field &&
+      field.type !== "password" &&
+      typeof field.selectionStart === "number" &&
+      typeof field.value === "string"
+    ) {
       text = field.value.substring(field.selectionStart, field.selectionEnd);
     }
     if (text === "") {
@@ -148,12 +178,13 @@ const QuorvelCapture = (() => {
     }
     const message = {
       url: typeof tab.url === "string" && tab.url !== "" ? tab.url : String(copied.url),
-      title: String(typeof tab.title === "string" ? tab.title : copied.title).slice(
-        0,
-        MAX_SENT_TITLE,
-      ),
-      text: String(copied.text).slice(0, MAX_SENT_TEXT),
+      title: cut(String(typeof tab.title === "string" ? tab.title : copied.title), MAX_SENT_TITLE),
+      text: cut(String(copied.text), MAX_SENT_TEXT),
     };
+    // Escaped control characters can make a short text long in JSON.
+    while (message.text !== "" && messageBytes(message) > MAX_MESSAGE_BYTES) {
+      message.text = cut(message.text, Math.floor(message.text.length / 2));
+    }
     let answer;
     try {
       answer = await api.runtime.sendNativeMessage(HOST, message);
@@ -173,6 +204,7 @@ const QuorvelCapture = (() => {
     MENU_ID,
     COMMAND,
     MAX_SENT_TEXT,
+    cut,
     readSelection,
     copySelection,
     chooseFrame,

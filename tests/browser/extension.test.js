@@ -143,6 +143,32 @@ test("fileSelection keeps the message under the host's limit for a large selecti
   assert.equal(calls.native[0].message.text.length, capture.MAX_SENT_TEXT);
 });
 
+test("fileSelection keeps control characters and emoji within the limit, pairs whole", async () => {
+  for (const text of ["\u0001".repeat(40000), "😀".repeat(40000), "a" + "😀".repeat(40000)]) {
+    const { api, calls } = fakeApi({
+      frames: oneFrame,
+      copy: { ...copied, text },
+      answer: { ok: true },
+    });
+    await capture.fileSelection(api, tab);
+    const json = JSON.stringify(calls.native[0].message);
+    assert.ok(Buffer.byteLength(json, "utf8") <= 64 * 1024);
+    assert.doesNotMatch(json, /\\ud[89ab][0-9a-f]{2}(?!\\ud[c-f])/i, "a lone surrogate");
+    assert.ok(text.startsWith(calls.native[0].message.text));
+    assert.ok(calls.native[0].message.text.length > 1000);
+  }
+});
+
+const cutCases = [
+  ["short text stays", "abc", 5, "abc"],
+  ["plain cut", "abcdef", 3, "abc"],
+  ["a pair is not split", "a😀b", 2, "a"],
+  ["a whole pair stays", "a😀b", 3, "a😀"],
+];
+for (const [name, text, max, expected] of cutCases) {
+  test(`cut: ${name}`, () => assert.equal(capture.cut(text, max), expected));
+}
+
 test("fileSelection without a tab touches nothing", async () => {
   const { api, calls } = fakeApi({});
   const outcome = await capture.fileSelection(api, undefined);
@@ -186,11 +212,11 @@ test("both manifests ask for the same few permissions and the same command", () 
 
 // copySelection runs in the page: a minimal document that fires the copy event as a browser
 // does, with the page's own listener behind ours.
-function fakePage({ selection, execWorks, writeTextWorks, pageStopsCopy }) {
+function fakePage({ selection, execWorks, writeTextWorks, pageStopsCopy, field }) {
   const listeners = [];
   const clipboard = { data: {}, written: undefined };
   const document = {
-    activeElement: null,
+    activeElement: field ?? null,
     addEventListener: (type, listener) => listeners.push(listener),
     removeEventListener: (type, listener) => listeners.splice(listeners.indexOf(listener), 1),
     execCommand: (command) => {
@@ -246,6 +272,24 @@ const pageCases = [
     copied: false,
   },
   { name: "an empty selection", page: { selection: "", execWorks: true }, copied: false },
+  {
+    name: "a text field's selection",
+    page: {
+      selection: "",
+      execWorks: true,
+      field: { type: "text", value: "xxТекстyy", selectionStart: 2, selectionEnd: 7 },
+    },
+    copied: true,
+  },
+  {
+    name: "a password field, never",
+    page: {
+      selection: "",
+      execWorks: true,
+      field: { type: "password", value: "xxТекстyy", selectionStart: 2, selectionEnd: 7 },
+    },
+    copied: false,
+  },
 ];
 
 for (const c of pageCases) {
