@@ -151,16 +151,29 @@ std::chrono::steady_clock::time_point BrowserCase::Act(Trigger trigger, int upsF
 }
 
 std::uint32_t BrowserCase::WaitForProgram(std::chrono::steady_clock::time_point pressedAt) {
-    const std::uint32_t window = session_.WaitForWindow();
-    const auto elapsed =
-        std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - pressedAt);
+    // xdotool's own --sync looks twice a second; a short loop of single looks times the map
+    // closely. Only the program's shown window is named "Quorvel".
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    std::optional<milliseconds> mappedAfter;
+    while (!mappedAfter && std::chrono::steady_clock::now() < deadline) {
+        const auto found =
+            RunForOutput({"xdotool", "search", "--onlyvisible", "--name", "^Quorvel$"},
+                         session_.ProgramEnvironment(), milliseconds(15000));
+        if (found && !found->empty()) {
+            mappedAfter = std::chrono::duration_cast<milliseconds>(
+                std::chrono::steady_clock::now() - pressedAt);
+        } else {
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+    }
+    const std::uint32_t window = mappedAfter ? session_.WaitForWindow() : 0;
     if (window != 0) {
         program_ = static_cast<pid_t>(
             Number(RunForOutput({"xdotool", "getwindowpid", std::to_string(window)},
                                 session_.ProgramEnvironment(), milliseconds(15000))));
-        // The time from the press in the browser to the program's window, mapped and focused.
-        std::cout << "press to window: " << elapsed.count() << " ms\n";
-        ::testing::Test::RecordProperty("press_to_window_ms", static_cast<int>(elapsed.count()));
+        std::cout << "press to window: " << mappedAfter->count() << " ms\n";
+        ::testing::Test::RecordProperty("press_to_window_ms",
+                                        static_cast<int>(mappedAfter->count()));
     }
     return window;
 }
