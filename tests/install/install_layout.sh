@@ -12,7 +12,8 @@ expected_install_files() {
         share/applications/quorvel.desktop \
         share/metainfo/org.example.Quorvel.metainfo.xml \
         share/man/man1/quorvel.1.gz \
-        share/man/man1/quorvel-grab.1.gz
+        share/man/man1/quorvel-grab.1.gz \
+        share/man/man1/quorvel-native-host.1.gz
     for size in 16 24 32 48 256; do
         printf 'share/icons/hicolor/%sx%s/apps/quorvel.png\n' "$size" "$size"
     done

@@ -87,6 +87,14 @@ for size in 16 24 32 48 256; do
 done
 
 man_dir=$prefix/share/man
+host_page=$man_dir/man1/quorvel-native-host.1.gz
+if [ -f "$host_page" ]; then
+    gzip -dc "$host_page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z > "$work/host-groff.log" 2>&1
+    [ -s "$work/host-groff.log" ] && {
+        cat "$work/host-groff.log"
+        fail "groff warns about quorvel-native-host.1"
+    }
+fi
 page=$man_dir/man1/quorvel.1.gz
 if [ -f "$page" ]; then
     # groff itself, all warnings on: any line on stderr is a fault in the page.
