@@ -13,7 +13,7 @@ using std::chrono::milliseconds;
 
 constexpr std::chrono::seconds PageLimit{60};
 
-std::string PageHtml() {
+std::string PageHtml(bool selects) {
     // The text is long and large so that a right click anywhere in the top of the page lands
     // on it.
     return "<!doctype html><html><head><meta charset=\"utf-8\"><title>Страница для "
@@ -21,8 +21,10 @@ std::string PageHtml() {
            "style=\"font-size:40px;margin:0\">" +
            SelectedText +
            "</p><script>\n"
-           "window.addEventListener('load', () => {\n"
-           "  getSelection().selectAllChildren(document.getElementById('pick'));\n"
+           "window.addEventListener('load', () => {\n" +
+           std::string(
+               selects ? "  getSelection().selectAllChildren(document.getElementById('pick'));\n"
+                       : "") +
            "  fetch('/ready?href=' + encodeURIComponent(location.href));\n"
            "});\n"
            "</script></body></html>\n";
@@ -65,22 +67,24 @@ const std::string SelectedText =
 BrowserCase::BrowserCase() {
     const std::string pages = session_.root() + "/pages";
     fs::create_directories(pages);
-    std::string html = PageHtml();
-    // The text as HTML: the test's text holds < > & that the page must show as they are.
-    std::string escaped;
-    for (const char c : SelectedText) {
-        if (c == '<') {
-            escaped += "&lt;";
-        } else if (c == '>') {
-            escaped += "&gt;";
-        } else if (c == '&') {
-            escaped += "&amp;";
-        } else {
-            escaped += c;
+    for (const bool selects : {true, false}) {
+        std::string html = PageHtml(selects);
+        // The text as HTML: the test's text holds < > & that the page must show as they are.
+        std::string escaped;
+        for (const char c : SelectedText) {
+            if (c == '<') {
+                escaped += "&lt;";
+            } else if (c == '>') {
+                escaped += "&gt;";
+            } else if (c == '&') {
+                escaped += "&amp;";
+            } else {
+                escaped += c;
+            }
         }
+        html.replace(html.find(SelectedText), SelectedText.size(), escaped);
+        WriteBytes(pages + (selects ? "/page.html" : "/plain.html"), html);
     }
-    html.replace(html.find(SelectedText), SelectedText.size(), escaped);
-    WriteBytes(pages + "/page.html", html);
     const std::string portFile = session_.root() + "/port";
     server_ = std::make_unique<ChildProcess>(ChildSpec{
         {"python3", QUORVEL_PAGE_SERVER, pages, portFile, session_.root() + "/ready", "150"},
@@ -104,13 +108,16 @@ std::string BrowserCase::BuiltBrowserFolder() {
     return QUORVEL_BROWSER_BUILD;
 }
 
-std::string BrowserCase::PageAddress() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/page.html?q=a;b&c=$(id)%20`x`|y";
+std::string BrowserCase::PageAddress(const std::string& page) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/" + page + "?q=a;b&c=$(id)%20`x`|y";
 }
 
 void BrowserCase::LaunchBrowser(const std::vector<std::string>& argv,
-                                const std::vector<std::string>& extraEnvironment) {
-    std::vector<std::string> extra = {std::string("QUORVEL_PROGRAM=") + QUORVEL_PROGRAM};
+                                const std::vector<std::string>& extraEnvironment,
+                                const std::string& program) {
+    // A stand-in program records its start there.
+    std::vector<std::string> extra = {"QUORVEL_PROGRAM=" + program,
+                                      "QUORVEL_RECORD=" + session_.root() + "/record"};
     extra.insert(extra.end(), extraEnvironment.begin(), extraEnvironment.end());
     browser_ = std::make_unique<ChildProcess>(ChildSpec{
         argv, session_.ProgramEnvironment(extra), session_.root() + "/browser.log", std::nullopt});
@@ -189,6 +196,18 @@ bool BrowserCase::SaveWithSource(std::uint32_t window) {
             return true;
         }
         std::this_thread::sleep_for(milliseconds(20));
+    }
+    return false;
+}
+
+bool BrowserCase::WaitForLog(const std::string& name, const std::string& text) const {
+    const std::string path = session_.root() + "/" + name;
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (fs::exists(path) && ReadBytes(path).find(text) != std::string::npos) {
+            return true;
+        }
+        std::this_thread::sleep_for(milliseconds(50));
     }
     return false;
 }

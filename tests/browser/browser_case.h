@@ -33,11 +33,13 @@ protected:
 
     // The built extension and host manifests, build/browser/...
     static std::string BuiltBrowserFolder();
-    // http://127.0.0.1:PORT/page.html?QUERY: the query holds shell metacharacters on purpose.
-    std::string PageAddress() const;
+    // http://127.0.0.1:PORT/PAGE?QUERY: the query holds shell metacharacters on purpose.
+    // page.html selects the text once loaded, plain.html shows it without a selection.
+    std::string PageAddress(const std::string& page = "page.html") const;
     // Starts the browser; its output goes to browser.log in the session.
     void LaunchBrowser(const std::vector<std::string>& argv,
-                       const std::vector<std::string>& extraEnvironment = {});
+                       const std::vector<std::string>& extraEnvironment = {},
+                       const std::string& program = QUORVEL_PROGRAM);
     // The page's own idea of its address once it has selected the text; empty within the limit.
     std::string WaitForPage();
     // The browser's window that has the focus, for clicks relative to it.
@@ -50,6 +52,8 @@ protected:
     // Ticks the source box, names the file "saved" and saves; true once saved.txt is there and
     // the window has gone.
     bool SaveWithSource(std::uint32_t window);
+    // True once the session's log `name` holds `text`; false within Patience.
+    bool WaitForLog(const std::string& name, const std::string& text) const;
     std::string Logs() const;
 
     QuorvelSession session_;
