@@ -23,6 +23,9 @@
     }
   });
 
+  // The toolbar button does the same, and shows the mark when something went wrong.
+  api.action.onClicked.addListener((tab) => QuorvelCapture.fileSelection(api, tab));
+
   api.commands.onCommand.addListener(async (command, tab) => {
     if (command !== QuorvelCapture.COMMAND) {
       return;
