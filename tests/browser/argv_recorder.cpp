@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -20,20 +22,23 @@ bool IsNullDevice(int fd) {
            S_ISCHR(device.st_mode) && device.st_rdev == null.st_rdev;
 }
 
+struct FolderCloser {
+    void operator()(DIR* folder) const { ::closedir(folder); }
+};
+
 // Descriptors above the standard three, not counting the one that lists them.
 int ExtraDescriptors() {
-    DIR* folder = ::opendir("/proc/self/fd");
-    if (folder == nullptr) {
+    const std::unique_ptr<DIR, FolderCloser> folder(::opendir("/proc/self/fd"));
+    if (!folder) {
         return -1;
     }
     int count = 0;
-    while (const dirent* entry = ::readdir(folder)) {
+    while (const dirent* entry = ::readdir(folder.get())) {
         const int fd = std::atoi(entry->d_name);
-        if (entry->d_name[0] != '.' && fd > 2 && fd != ::dirfd(folder)) {
+        if (entry->d_name[0] != '.' && fd > 2 && fd != ::dirfd(folder.get())) {
             ++count;
         }
     }
-    ::closedir(folder);
     return count;
 }
 
@@ -58,13 +63,13 @@ int main(int argc, char** argv) {
     text += " extra_fds=" + std::to_string(ExtraDescriptors()) + "\n";
     // Written aside and renamed, so a reader never sees half of it.
     const std::string aside = std::string(record) + ".part";
-    FILE* out = std::fopen(aside.c_str(), "wb");
-    if (out == nullptr) {
-        return 3;
+    {
+        std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            return 3;
+        }
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (std::fclose(out) != 0 || !written || std::rename(aside.c_str(), record) != 0) {
-        return 4;
-    }
-    return 0;
+    return std::rename(aside.c_str(), record) == 0 ? 0 : 4;
 }
