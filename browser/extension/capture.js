@@ -112,6 +112,25 @@ const QuorvelCapture = (() => {
     return error && error.message ? error.message : String(error);
   }
 
+  // Chromium grants activeTab in its browser process and tells the page's renderer on another
+  // channel; a script sent at once can reach the renderer first and be refused there. The grant
+  // holds, so a refused injection (which ran nothing) is tried again a few times.
+  const RETRY_DELAYS_MS = [50, 150, 400, 1000];
+
+  async function executeScript(api, details) {
+    for (let attempt = 0; ; attempt += 1) {
+      try {
+        return await api.scripting.executeScript(details);
+      } catch (error) {
+        const refused = /Cannot access contents of the page/.test(errorText(error));
+        if (!refused || attempt >= RETRY_DELAYS_MS.length) {
+          throw error;
+        }
+        await new Promise((resolve) => setTimeout(resolve, RETRY_DELAYS_MS[attempt]));
+      }
+    }
+  }
+
   // Marks the action's badge and title with why nothing was sent.
   async function tell(api, tabId, reason) {
     const title = api.i18n.getMessage("errorTitle", [reason]);
@@ -147,7 +166,7 @@ const QuorvelCapture = (() => {
     if (typeof frame !== "number") {
       let results;
       try {
-        results = await api.scripting.executeScript({
+        results = await executeScript(api, {
           target: { tabId, allFrames: true },
           func: readSelection,
         });
@@ -163,7 +182,7 @@ const QuorvelCapture = (() => {
     }
     let copied;
     try {
-      const results = await api.scripting.executeScript({
+      const results = await executeScript(api, {
         target: { tabId, frameIds: [frame] },
         func: copySelection,
       });

@@ -12,7 +12,7 @@ const extensionDir = path.join(__dirname, "..", "..", "browser", "extension");
 const capture = require(path.join(extensionDir, "capture.js"));
 
 // A browser API whose script results and host answer each case sets.
-function fakeApi({ frames, copy, answer, nativeThrows, scriptThrows }) {
+function fakeApi({ frames, copy, answer, nativeThrows, scriptThrows, refusals = 0 }) {
   const calls = { scripts: [], native: [], badge: [], title: [] };
   const api = {
     i18n: { getMessage: (key, args) => (args ? `${key}:${args.join(",")}` : key) },
@@ -20,7 +20,10 @@ function fakeApi({ frames, copy, answer, nativeThrows, scriptThrows }) {
       executeScript: async (details) => {
         calls.scripts.push(details);
         if (scriptThrows) {
-          throw new Error("Cannot access contents of the page");
+          throw new Error(scriptThrows);
+        }
+        if (calls.scripts.length <= refusals) {
+          throw new Error("Cannot access contents of the page. Extension manifest must request");
         }
         if (details.func === capture.readSelection) {
           return frames;
@@ -65,7 +68,7 @@ const cases = [
   },
   {
     name: "a page the extension may not script",
-    setup: { scriptThrows: true },
+    setup: { scriptThrows: "Cannot access a chrome:// URL" },
     badge: ["!"],
     title: "errorTitle:errorCannotScript",
   },
@@ -115,6 +118,23 @@ for (const c of cases) {
     }
   });
 }
+
+test("fileSelection tries again when the renderer has not heard of the grant yet", async () => {
+  const { api, calls } = fakeApi({ frames: oneFrame, copy: copied, answer: { ok: true }, refusals: 2 });
+  const outcome = await capture.fileSelection(api, tab);
+  assert.equal(outcome.sent, true);
+  assert.equal(calls.scripts.length, 4);
+  assert.deepEqual(calls.native[0].message, { url: tab.url, title: "Страница", text: "Hello" });
+});
+
+test("fileSelection gives up on a page that stays refused and sends nothing", async () => {
+  const { api, calls } = fakeApi({ scriptThrows: "Cannot access contents of the page" });
+  const outcome = await capture.fileSelection(api, tab);
+  assert.equal(outcome.sent, false);
+  assert.equal(calls.scripts.length, 5);
+  assert.equal(calls.native.length, 0);
+  assert.deepEqual(calls.badge, ["!"]);
+});
 
 test("fileSelection copies in the focused frame that holds the selection", async () => {
   const frames = [
