@@ -30,6 +30,13 @@ tidy:
 	cmake --preset default
 	JOBS=$(JOBS) tools/run-clang-tidy.sh build
 
+# The browser extensions unpacked (build/browser/chromium/, build/browser/firefox/), their
+# packages beside them and the host manifests in build/browser/hosts/, naming the built host.
+.PHONY: extension
+extension: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS) --target quorvel_browser_extension
+
 # Installs the last build; run `make build` first (as yourself, so that `sudo make install`
 # does not leave root's files in build/).
 PREFIX ?= /usr/local

@@ -13,6 +13,8 @@ packages=(
     xvfb xauth x11-utils xdotool xclip openbox fonts-dejavu-core libx11-dev libxtst-dev strace
     weston wl-clipboard
     python3
+    # the browser path: its end-to-end tests and the extension's tests
+    chromium firefox-esr nodejs
     # install checks and measuring
     desktop-file-utils appstream time dpkg-dev file groff-base man-db
 )

@@ -61,12 +61,18 @@ done
 
 root=$work/root
 dpkg -x "$deb" "$root" || fail "dpkg -x failed"
-expected_install_files "$icon_dir" | sed 's|^|usr/|' | check_file_list "$root" "$work" ||
-    failures=$((failures + 1))
+{ expected_install_files "$icon_dir" | sed 's|^|usr/|'; expected_config_files; } |
+    check_file_list "$root" "$work" || failures=$((failures + 1))
+for manifest in "$root/etc/chromium/native-messaging-hosts/org.example.quorvel.json" \
+    "$root/usr/lib/mozilla/native-messaging-hosts/org.example.quorvel.json"; do
+    [ -f "$manifest" ] || continue
+    host=$(manifest_host_path "$manifest")
+    [ "$host" = /usr/bin/quorvel-native-host ] || fail "${manifest#"$root"} names the host $host"
+done
 
 # The programs are executable and everything belongs to root, whoever built the package.
 dpkg-deb -c "$deb" > "$work/contents.txt"
-for program in quorvel quorvel-grab; do
+for program in quorvel quorvel-grab quorvel-native-host; do
     grep -q "^-rwxr-xr-x root/root .* \./usr/bin/$program\$" "$work/contents.txt" ||
         fail "usr/bin/$program is not an executable owned by root: $(grep "/usr/bin/$program\$" "$work/contents.txt")"
 done

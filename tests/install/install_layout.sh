@@ -6,17 +6,38 @@ expected_install_files() {
     printf '%s\n' \
         bin/quorvel \
         bin/quorvel-grab \
+        bin/quorvel-native-host \
+        lib/mozilla/native-messaging-hosts/org.example.quorvel.json \
         lib/quorvel/quorvel-sound.so \
         share/applications/quorvel.desktop \
         share/metainfo/org.example.Quorvel.metainfo.xml \
         share/man/man1/quorvel.1.gz \
-        share/man/man1/quorvel-grab.1.gz
+        share/man/man1/quorvel-grab.1.gz \
+        share/man/man1/quorvel-native-host.1.gz
     for size in 16 24 32 48 256; do
         printf 'share/icons/hicolor/%sx%s/apps/quorvel.png\n' "$size" "$size"
     done
+    for browser in chromium firefox; do
+        for file in manifest.json background.js capture.js _locales/ru/messages.json \
+            icons/quorvel-16.png icons/quorvel-32.png icons/quorvel-48.png; do
+            printf 'share/quorvel/browser/%s/%s\n' "$browser" "$file"
+        done
+    done
+    printf '%s\n' share/quorvel/browser/chromium/service_worker.js
     if [ -f "$icon_dir/quorvel.svg" ]; then
         printf '%s\n' share/icons/hicolor/scalable/apps/quorvel.svg
     fi
+}
+
+# The configuration files, relative to the system's root for a /usr install (the .deb) and to
+# the prefix for any other.
+expected_config_files() {
+    printf '%s\n' etc/chromium/native-messaging-hosts/org.example.quorvel.json
+}
+
+# The "path" of a browser host manifest.
+manifest_host_path() {
+    sed -n 's/^ *"path": "\(.*\)",$/\1/p' "$1"
 }
 
 # The files under a folder, relative to it, one a line, sorted.

@@ -27,9 +27,10 @@ if ! "$cmake" --install "$build_dir" --prefix "$prefix" > "$work/install.log" 2>
     exit 1
 fi
 
-expected_install_files "$icon_dir" | check_file_list "$prefix" "$work" || failures=$((failures + 1))
+{ expected_install_files "$icon_dir"; expected_config_files; } | check_file_list "$prefix" "$work" ||
+    failures=$((failures + 1))
 
-for program in quorvel quorvel-grab; do
+for program in quorvel quorvel-grab quorvel-native-host; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
 done
 
@@ -45,6 +46,14 @@ if [ -f "$module" ]; then
     nm -D --defined-only "$module" | grep -qw quorvel_make_cue_player ||
         fail "the sound module has no quorvel_make_cue_player"
 fi
+
+# Each browser's host manifest names the installed host.
+for manifest in "$prefix/etc/chromium/native-messaging-hosts/org.example.quorvel.json" \
+    "$prefix/lib/mozilla/native-messaging-hosts/org.example.quorvel.json"; do
+    [ -f "$manifest" ] || continue
+    host=$(manifest_host_path "$manifest")
+    [ "$host" = "$prefix/bin/quorvel-native-host" ] || fail "$manifest names the host $host"
+done
 
 desktop=$prefix/share/applications/quorvel.desktop
 if [ -f "$desktop" ]; then
@@ -81,6 +90,14 @@ for size in 16 24 32 48 256; do
 done
 
 man_dir=$prefix/share/man
+host_page=$man_dir/man1/quorvel-native-host.1.gz
+if [ -f "$host_page" ]; then
+    gzip -dc "$host_page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z > "$work/host-groff.log" 2>&1
+    [ -s "$work/host-groff.log" ] && {
+        cat "$work/host-groff.log"
+        fail "groff warns about quorvel-native-host.1"
+    }
+fi
 page=$man_dir/man1/quorvel.1.gz
 if [ -f "$page" ]; then
     gzip -dc "$page" | head -n 1 | grep -q "\"Quorvel $version\"" ||

@@ -1,0 +1,2 @@
+// Chromium runs the background as a service worker, which loads the shared scripts itself.
+importScripts("capture.js", "background.js");
