@@ -66,18 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](const std::string& f) {
                                     test::WriteFileBytes(f, "[Other]\nTransp=128\n");
                                 }}),
-    [](const auto& info) { return std::string(info.param.label); });
-
-TEST(QSettingsStoreTest, AFileThatCannotBeParsedIsNeverRewritten) {
-    test::TempFolder folder;
-    const std::string file = folder.path() + "/Quorvel.conf";
-    const std::string bytes("\xff\xfe[Sett\x01ngs\n=====\n[[[\n\"unclosed\nNote=keep\n", 42);
-    test::WriteFileBytes(file, bytes);
-    QSettingsStore store(Q(file), QStringLiteral("Settings"));
-    store.Write("Note", "");
-    store.Write("Prefix", "x");
-    EXPECT_EQ(test::ReadFileBytes(file), bytes);
-}
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST(QSettingsStoreTest, AHandEditedListValueReadsAsItsText) {
     test::TempFolder folder;

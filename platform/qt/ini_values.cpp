@@ -1,0 +1,31 @@
+#include "platform/qt/ini_values.h"
+
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryFile>
+
+namespace quorvel {
+
+IniValues ParseIniText(const QByteArray& text) {
+    IniValues result;
+    // QSettings parses only files: a private one of this user's (the text may be the note).
+    QTemporaryFile file;
+    if (!file.open() || file.write(text) != text.size() || !file.flush()) {
+        result.damaged = true;
+        return result;
+    }
+    const QSettings settings(file.fileName(), QSettings::IniFormat);
+    const QStringList keys = settings.allKeys();
+    // Asked after the keys: the status tells of the parse, which the first question runs.
+    result.damaged = settings.status() != QSettings::NoError;
+    for (const QString& key : keys) {
+        const QVariant value = settings.value(key);
+        // An unquoted comma in a hand-edited file splits the text; it was one text.
+        result.values[key] = value.typeId() == QMetaType::QStringList
+                                 ? value.toStringList().join(QLatin1Char(','))
+                                 : value.toString();
+    }
+    return result;
+}
+
+} // namespace quorvel
