@@ -6,15 +6,9 @@
 
 namespace quorvel {
 
-IniValues ParseIniText(const QByteArray& text) {
+IniValues ParseIniFile(const QString& path) {
     IniValues result;
-    // QSettings parses only files: a private one of this user's (the text may be the note).
-    QTemporaryFile file;
-    if (!file.open() || file.write(text) != text.size() || !file.flush()) {
-        result.damaged = true;
-        return result;
-    }
-    const QSettings settings(file.fileName(), QSettings::IniFormat);
+    const QSettings settings(path, QSettings::IniFormat);
     const QStringList keys = settings.allKeys();
     // Asked after the keys: the status tells of the parse, which the first question runs.
     result.damaged = settings.status() != QSettings::NoError;
@@ -26,6 +20,17 @@ IniValues ParseIniText(const QByteArray& text) {
                                  : value.toString();
     }
     return result;
+}
+
+IniValues ParseIniText(const QByteArray& text) {
+    // Made for this user alone: the text may hold the note.
+    QTemporaryFile file;
+    if (!file.open() || file.write(text) != text.size() || !file.flush()) {
+        IniValues none;
+        none.parsed = false;
+        return none;
+    }
+    return ParseIniFile(file.fileName());
 }
 
 } // namespace quorvel

@@ -56,6 +56,10 @@ void QSettingsStore::Open() {
         break;
     }
     IniValues parsed = ParseIniText(file.bytes);
+    if (!parsed.parsed) {
+        // No room for a temporary file: QSettings reads the file itself, as it always could.
+        parsed = ParseIniFile(filePath_);
+    }
     if (!parsed.damaged) {
         for (const auto& [key, value] : parsed.values) {
             Set(key, value);
@@ -64,7 +68,8 @@ void QSettingsStore::Open() {
     }
     // QSettings keeps what it read before and after a bad line, but an unclosed quote or
     // "[section" takes the lines after it along: judge each line alone and keep what reads.
-    RecoverDamaged(ParseIniText(IniReadableLines(file.bytes)).values);
+    IniValues salvaged = ParseIniText(IniReadableLines(file.bytes));
+    RecoverDamaged(salvaged.parsed ? std::move(salvaged.values) : std::move(parsed.values));
 }
 
 void QSettingsStore::RecoverDamaged(std::map<QString, QString> kept) {

@@ -177,3 +177,33 @@ TEST(DamagedSettingsFileTest, ASoundFileIsNotMovedAside) {
 
 } // namespace
 } // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// The file is parsed in a temporary copy; without a temporary folder it must still read, and a
+// sound file must never be taken for a damaged one.
+TEST(DamagedSettingsFileTest, WithoutATemporaryFolderASoundFileStillReads) {
+    test::TempFolder folder;
+    const std::string file = folder.path() + "/Quorvel.conf";
+    test::WriteFileBytes(file, "[Settings]\nPrefix=Web-\nNote=kept\n");
+    const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(folder.path() + "/missing"));
+    QSettingsStore store(Q(file), QStringLiteral("Settings"));
+    store.Write("Sounds", "1");
+    if (wasSet) {
+        qputenv("TMPDIR", tmp);
+    } else {
+        qunsetenv("TMPDIR");
+    }
+    EXPECT_EQ(store.Read("Prefix"), "Web-");
+    EXPECT_EQ(store.Read("Note"), "kept");
+    EXPECT_TRUE(Aside(folder.path()).empty());
+    EXPECT_EQ(
+        AsQSettingsReadsIt(file),
+        (Values{{"Settings/Prefix", "Web-"}, {"Settings/Note", "kept"}, {"Settings/Sounds", "1"}}));
+}
+
+} // namespace
+} // namespace quorvel
