@@ -31,9 +31,10 @@ std::pair<QString, QString> SplitKey(const QString& fullKey) {
 
 QSettingsStore::QSettingsStore(const QString& filePath, const QString& group)
     : filePath_(filePath), group_(group) {
-    // A link to the file (a managed dotfile) stays a link: the file it names is replaced.
-    if (const QString target = QFileInfo(filePath_).canonicalFilePath(); !target.isEmpty()) {
-        filePath_ = target;
+    // A link to a settings file (a managed dotfile) stays a link: the file it names is
+    // replaced. A link to anything else is what gets moved aside, never its target.
+    if (const QFileInfo info(filePath_); info.isSymLink() && info.isFile()) {
+        filePath_ = info.canonicalFilePath();
     }
     Open();
 }
