@@ -12,7 +12,7 @@
 #include "platform/sound/lazy_cue_player.h"
 #include "platform/xcb/make_clipboard_reader.h"
 #include "settings/default_save_folder.h"
-#include "settings/setting_keys.h"
+#include "settings/setting_declarations.h"
 #include "ui/about/about_window.h"
 #include "ui/about/open_about_from_main.h"
 #include "ui/main/form1.h"

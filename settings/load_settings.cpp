@@ -1,27 +1,25 @@
 #include "settings/load_settings.h"
 
-#include "settings/setting_keys.h"
-#include "settings/setting_values.h"
+#include "settings/setting_declarations.h"
 
 namespace quorvel {
 
-void LoadSettings(Settings& settings, SettingsControls& controls,
+void LoadSettings(SettingsStore& store, SettingsControls& controls,
                   const std::string& defaultFolderText, int& soundsAtLoad) {
-    const std::string pathSave = settings.ReadSetting(KeyPathSave);
-    controls.SetSaveFolderText(pathSave.empty() ? defaultFolderText : pathSave);
+    controls.SetSaveFolderText(ReadSetting(store, PathSaveSetting).value_or(defaultFolderText));
 
-    if (const std::string prefix = settings.ReadSetting(KeyPrefix); !prefix.empty()) {
-        controls.SetPrefixText(prefix);
+    if (const auto prefix = ReadSetting(store, PrefixSetting)) {
+        controls.SetPrefixText(*prefix);
     }
 
-    if (const auto transp = TranspFromText(settings.ReadSetting(KeyTransp))) {
+    if (const auto transp = ReadSetting(store, TranspSetting)) {
         controls.SetTransparency(*transp);
     }
 
-    soundsAtLoad = SoundsFromText(settings.ReadSetting(KeySounds));
+    soundsAtLoad = ReadSetting(store, SoundsSetting).value_or(SoundsSetting.design);
     controls.SetSoundsValue(soundsAtLoad);
 
-    controls.SetNoteText(NoteFromStored(settings.ReadSetting(KeyNote)));
+    controls.SetNoteText(ReadSetting(store, NoteSetting).value_or(NoteSetting.design));
 }
 
 } // namespace quorvel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/settings.h"
+#include "platform/settings_store.h"
 
 #include <string>
 
@@ -20,7 +20,7 @@ public:
 
 // Reads the five settings once, in their fixed order, and applies them. soundsAtLoad is the
 // main window's SoundsAtLoad, set before Check4 so that the click start-up causes stays silent.
-void LoadSettings(Settings& settings, SettingsControls& controls,
+void LoadSettings(SettingsStore& store, SettingsControls& controls,
                   const std::string& defaultFolderText, int& soundsAtLoad);
 
 } // namespace quorvel

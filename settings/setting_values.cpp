@@ -1,7 +1,5 @@
 #include "settings/setting_values.h"
 
-#include "settings/setting_keys.h"
-
 #include <algorithm>
 #include <charconv>
 #include <limits>

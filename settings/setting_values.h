@@ -6,6 +6,10 @@
 
 namespace quorvel {
 
+// The transparency bar's range: 255 (its design value, opaque) down to 32.
+inline constexpr int DesignTransp = 255;
+inline constexpr int MinTransp = 32;
+
 // How a stored text is read, in one place. These also take texts the program never writes
 // (a hand-edited file): they never fail.
 

@@ -34,8 +34,19 @@ struct SettingsFileCase {
     std::function<void(QuorvelSession&)> make;
     std::function<void(QuorvelSession&)> checkAfter;
     bool asOtherUser = false;
-    bool unparsable = false; // the store cannot parse it: the file must come out byte-identical
+    bool unparsable = false; // not settings: moved aside as it was, a fresh file in its place
 };
+
+// The names beside the settings file that a damaged one was moved to.
+std::vector<std::string> DamagedCopies(QuorvelSession& s) {
+    std::vector<std::string> copies;
+    for (const std::string& name : FolderNames(s.configFolder())) {
+        if (name.starts_with("Quorvel.conf.damaged-")) {
+            copies.push_back(s.configFolder() + "/" + name);
+        }
+    }
+    return copies;
+}
 
 void PrintTo(const SettingsFileCase& c, std::ostream* out) {
     *out << c.name;
@@ -65,8 +76,19 @@ const SettingsFileCase SettingsFiles[] = {
          WriteBytes(s.settingsFile() + "/inside", "kept");
      },
      [](QuorvelSession& s) {
-         EXPECT_TRUE(fs::is_directory(s.settingsFile()));
-         EXPECT_EQ(ReadBytes(s.settingsFile() + "/inside"), "kept");
+         const std::vector<std::string> copies = DamagedCopies(s);
+         ASSERT_EQ(copies.size(), 1U);
+         EXPECT_TRUE(fs::is_directory(copies[0]));
+         EXPECT_EQ(ReadBytes(copies[0] + "/inside"), "kept");
+         EXPECT_TRUE(fs::is_regular_file(s.settingsFile()));
+     }},
+    // A pipe with no writer: an ordinary open would block the start for good.
+    {"NamedPipe", [](QuorvelSession& s) { ASSERT_EQ(::mkfifo(s.settingsFile().c_str(), 0600), 0); },
+     [](QuorvelSession& s) {
+         const std::vector<std::string> copies = DamagedCopies(s);
+         ASSERT_EQ(copies.size(), 1U);
+         EXPECT_TRUE(fs::is_fifo(copies[0]));
+         EXPECT_TRUE(fs::is_regular_file(s.settingsFile()));
      }},
     {"Unreadable",
      [](QuorvelSession& s) {
@@ -111,13 +133,38 @@ TEST_P(SettingsFileTest, StartsWithTheDefaultsAndEndsOnEsc) {
     }
     c.checkAfter(session_);
     if (c.unparsable) {
-        EXPECT_EQ(ReadBytes(session_.settingsFile()), before) << "a file that could not be parsed "
-                                                                 "is never rewritten";
+        const std::vector<std::string> copies = DamagedCopies(session_);
+        ASSERT_EQ(copies.size(), 1U) << "a file that could not be parsed is moved aside once";
+        EXPECT_EQ(ReadBytes(copies[0]), before) << "and kept as it was";
+        EXPECT_TRUE(fs::is_regular_file(session_.settingsFile()));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SettingsFileTest, ::testing::ValuesIn(SettingsFiles),
                          [](const auto& test_info) { return std::string(test_info.param.name); });
+
+// One line that does not read as settings: the values around it and the note typed in this run
+// are kept, and the run says once what it did with the file.
+TEST_F(QuorvelTest, ADamagedLineLosesNeitherTheStoredValuesNorTheNoteTyped) {
+    const std::string damaged =
+        "[Settings]\nPathSave=" + session_.saveFolder() + "\nPrefix=Kept-\nnot a setting\n";
+    WriteBytes(session_.settingsFile(), damaged);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    TypeNote("typed note");
+    session_.ClickAt(window_, CloseMark);
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
+
+    EXPECT_EQ(session_.StoredValue("Note"), "typed note");
+    EXPECT_EQ(session_.StoredValue("Prefix"), "Kept-");
+    EXPECT_EQ(session_.StoredValue("PathSave"), session_.saveFolder());
+    const std::vector<std::string> copies = DamagedCopies(session_);
+    ASSERT_EQ(copies.size(), 1U);
+    EXPECT_EQ(ReadBytes(copies[0]), damaged);
+    const std::string log = session_.ProgramLog();
+    const std::string said = "could not be read as settings";
+    ASSERT_NE(log.find(said), std::string::npos) << log;
+    EXPECT_EQ(log.find(said, log.find(said) + 1), std::string::npos) << log;
+}
 
 // --- Values the program never writes ---
 

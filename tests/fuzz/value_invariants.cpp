@@ -2,7 +2,6 @@
 
 #include "core/capture_snapshot.h"
 #include "core/name_rules.h"
-#include "settings/setting_keys.h"
 #include "settings/setting_values.h"
 
 #include <algorithm>

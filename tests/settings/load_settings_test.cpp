@@ -1,7 +1,5 @@
 #include "settings/load_settings.h"
 
-#include "settings/setting_keys.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -49,10 +47,9 @@ TEST(LoadSettingsTest, ReadsTheFiveKeysOnceInOrderAndWritesNothing) {
                     {"Transp", "128"},
                     {"Sounds", "1"},
                     {"Note", "a\r\nb"}};
-    Settings settings(store);
     int soundsAtLoad = -1;
     RecordingControls controls(soundsAtLoad);
-    LoadSettings(settings, controls, "/prog/", soundsAtLoad);
+    LoadSettings(store, controls, "/prog/", soundsAtLoad);
 
     EXPECT_EQ(store.reads,
               (std::vector<std::string>{"PathSave", "Prefix", "Transp", "Sounds", "Note"}));
@@ -65,10 +62,9 @@ TEST(LoadSettingsTest, ReadsTheFiveKeysOnceInOrderAndWritesNothing) {
 
 TEST(LoadSettingsTest, MissingValuesLeaveTheDesignStates) {
     MapStore store;
-    Settings settings(store);
     int soundsAtLoad = -1;
     RecordingControls controls(soundsAtLoad);
-    LoadSettings(settings, controls, "/prog/", soundsAtLoad);
+    LoadSettings(store, controls, "/prog/", soundsAtLoad);
     // No prefix and no transparency assignment at all: their handlers must not run.
     EXPECT_EQ(controls.calls,
               (std::vector<std::string>{"Text6=/prog/", "Check4=0 at 0", "Text8="}));

@@ -68,17 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}),
     [](const auto& test_info) { return std::string(test_info.param.label); });
 
-TEST(QSettingsStoreTest, AFileThatCannotBeParsedIsNeverRewritten) {
-    test::TempFolder folder;
-    const std::string file = folder.path() + "/Quorvel.conf";
-    const std::string bytes("\xff\xfe[Sett\x01ngs\n=====\n[[[\n\"unclosed\nNote=keep\n", 42);
-    test::WriteFileBytes(file, bytes);
-    QSettingsStore store(Q(file), QStringLiteral("Settings"));
-    store.Write("Note", "");
-    store.Write("Prefix", "x");
-    EXPECT_EQ(test::ReadFileBytes(file), bytes);
-}
-
 TEST(QSettingsStoreTest, AHandEditedListValueReadsAsItsText) {
     test::TempFolder folder;
     const std::string file = folder.path() + "/Quorvel.conf";

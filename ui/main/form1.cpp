@@ -4,8 +4,7 @@
 #include "core/save_capture.h"
 #include "platform/xcb/taskbar_hint.h"
 #include "resources/resource_paths.h"
-#include "settings/setting_keys.h"
-#include "settings/setting_values.h"
+#include "settings/setting_declarations.h"
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
 #include "ui/main/twips.h"
@@ -126,8 +125,7 @@ private:
 
 Form1::Form1(Form1Services services, Form1Start start)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), services_(services),
-      start_(std::move(start)), settings_(services_.settingsStore),
-      noteFirstProcess_(std::make_unique<NoteFirstProcess>(*this)) {
+      start_(std::move(start)), noteFirstProcess_(std::make_unique<NoteFirstProcess>(*this)) {
     setAttribute(Qt::WA_QuitOnClose, false);
     CreateControls();
     noteStoreTimer_ = new QTimer(this);
@@ -143,7 +141,7 @@ void Form1::Load() {
     LoadSkin();
     SetTopmost(this, true);
     folderCycle_.Reset();
-    LoadSettings(settings_, *this, start_.defaultFolderText, SoundsAtLoad);
+    LoadSettings(services_.settingsStore, *this, start_.defaultFolderText, SoundsAtLoad);
     TakeSnapshot();
 }
 
@@ -227,7 +225,7 @@ void Form1::StoreNote() {
     }
     noteStoreTimer_->stop();
     noteChanged_ = false;
-    settings_.WriteSetting(KeyNote, NoteToStored(Utf8(Text8->toPlainText())));
+    WriteSetting(services_.settingsStore, NoteSetting, Utf8(Text8->toPlainText()));
 }
 
 void Form1::LoadNoteIntoPad() {
@@ -334,7 +332,7 @@ void Form1::KeepNameFitting() {
 
 void Form1::Text7Change() {
     SetName(FromUtf8(ComposeName(Utf8(Text7->text()), snapshot_.Stamp)));
-    settings_.WriteSetting(KeyPrefix, Utf8(Text7->text()));
+    WriteSetting(services_.settingsStore, PrefixSetting, Utf8(Text7->text()));
 }
 
 void Form1::Image4Click() {
@@ -435,7 +433,7 @@ void Form1::HScroll1Change() {
     PlaySoundCue("102");
     const int alpha = -HScroll1->value();
     SetTransparent1(this, alpha);
-    settings_.WriteSetting(KeyTransp, std::to_string(alpha));
+    WriteSetting(services_.settingsStore, TranspSetting, alpha);
 }
 
 int Form1::TransparencyAlpha() const {
@@ -447,14 +445,14 @@ void Form1::Check4Click() {
         services_.cues.Play("101");
     }
     SoundsAtLoad = 0;
-    settings_.WriteSetting(KeySounds, std::to_string(Check4->value()));
+    WriteSetting(services_.settingsStore, SoundsSetting, Check4->value());
 }
 
 void Form1::Command1Click() {
     PlaySoundCue("101");
     if (const auto folderText = ChooseSaveFolder(this, services_.folderDialog)) {
         Text6->setText(*folderText);
-        settings_.WriteSetting(KeyPathSave, Utf8(Text6->text()));
+        WriteSetting(services_.settingsStore, PathSaveSetting, Utf8(Text6->text()));
     }
 }
 

@@ -3,7 +3,6 @@
 #include "core/capture_snapshot.h"
 #include "core/folder_mode.h"
 #include "settings/load_settings.h"
-#include "settings/settings.h"
 #include "ui/main/form1_services.h"
 #include "ui/main/wait_cursor.h"
 
@@ -119,7 +118,6 @@ private:
 
     Form1Services services_;
     Form1Start start_;
-    Settings settings_;
     std::unique_ptr<NoteFirstProcess> noteFirstProcess_;
 
     CaptureSnapshot snapshot_;

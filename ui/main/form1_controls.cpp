@@ -1,6 +1,7 @@
 // The main window's controls: places and sizes in twips, texts, focus rules.
 #include "core/name_rules.h"
 #include "resources/resource_paths.h"
+#include "settings/setting_declarations.h"
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
 #include "ui/main/form1.h"
@@ -91,7 +92,7 @@ void Form1::CreateControls() {
     Label1->setFont(PanelFont(true));
     Label2 = Place(new QLabel(QStringLiteral("Префикс имени файла"), this), "Label2",
                    TwipsRect(120, 1620, 1815, 195));
-    Text7 = Place(new QLineEdit(QStringLiteral("Text-"), this), "Text7",
+    Text7 = Place(new QLineEdit(QString::fromStdString(PrefixSetting.design), this), "Text7",
                   TwipsRect(1980, 1560, 1815, 285));
     Label3 = Place(new QLabel(QStringLiteral("Прозрачность"), this), "Label3",
                    TwipsRect(120, 1920, 1155, 195));
@@ -99,10 +100,10 @@ void Form1::CreateControls() {
         Place(new QScrollBar(Qt::Horizontal, this), "HScroll1", TwipsRect(1380, 1920, 2415, 195));
     // The bar runs from 255 at its left end to 32 at its right; a negated range gives arrow and
     // track clicks their right direction.
-    HScroll1->setRange(-255, -32);
+    HScroll1->setRange(-TranspSetting.design, -MinTransp);
     HScroll1->setSingleStep(1);
     HScroll1->setPageStep(10);
-    HScroll1->setValue(-255);
+    HScroll1->setValue(-TranspSetting.design);
     HScroll1->setTracking(false); // a drag applies once, on release
     Check4 = Place(new ThreeStateCheckBox(QStringLiteral("Звуки"), this), "Check4",
                    TwipsRect(120, 2220, 795, 195));

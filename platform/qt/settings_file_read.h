@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace quorvel {
+
+// What lies at the settings file's path, read without ever blocking on it.
+struct SettingsFileRead {
+    enum class Kind {
+        Missing,    // nothing there: a first run
+        Regular,    // a regular file; bytes holds all of it
+        NotRegular, // a directory, a named pipe, a device or a socket: not a settings file
+        Unreadable, // there, but this user may not open it (or reading failed)
+    };
+    Kind kind = Kind::Missing;
+    QByteArray bytes;
+    QString error; // why it is Unreadable
+};
+
+// Opens without blocking (a named pipe with no writer would stall the start) and decides by
+// what the open descriptor is, so what is read is what was judged.
+SettingsFileRead ReadSettingsFile(const QString& path);
+
+} // namespace quorvel
