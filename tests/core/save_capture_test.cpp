@@ -26,29 +26,24 @@ protected:
         request.sourceText = "https://example.org/page";
         return request;
     }
-    SaveResult Save(const SaveRequest& request) {
-        return SaveCapture(request, files, beeper, process);
-    }
+    SaveResult Save(const SaveRequest& request) { return SaveCapture(request, files, beeper); }
     std::string In(const std::string& relative) const { return folder.path() + "/" + relative; }
-    void ExpectEnded(SaveResult result) const {
-        EXPECT_EQ(result, SaveResult::Ended);
-        ASSERT_EQ(process.waits.size(), 1u);
-        EXPECT_EQ(process.waits[0], std::chrono::milliseconds(120));
-        EXPECT_EQ(process.ends, 1);
+    // The wait and the end that follow a successful save are the window's, not the save's.
+    void ExpectEnded(const SaveResult& result) const {
+        EXPECT_TRUE(result.Saved()) << result.path << ": error " << result.status.error;
         EXPECT_EQ(beeper.beeps, 0);
     }
-    // A failed save returns without the wait and the end.
-    void ExpectFailed(SaveResult result, int beeps) const {
-        EXPECT_EQ(result, SaveResult::Failed);
-        EXPECT_TRUE(process.waits.empty());
-        EXPECT_EQ(process.ends, 0);
+    // A failed save says which step failed and on which path.
+    void ExpectFailed(const SaveResult& result, int beeps) const {
+        EXPECT_FALSE(result.Saved());
+        EXPECT_FALSE(result.path.empty());
         EXPECT_EQ(beeper.beeps, beeps);
     }
 
     test::TempFolder folder;
-    PosixFileSystem files;
+    test::TempFolder state; // the append journal's, apart from the save folder
+    PosixFileSystem files{state.path() + "/Quorvel/append.journal"};
     test::RecordingBeeper beeper;
-    test::RecordingProcessControl process;
 };
 
 struct RecordCase {
@@ -125,7 +120,6 @@ TEST_F(SaveCaptureTest, AnEmptyNameWritesDotTxtAndCannotMakeAFolder) {
     ExpectEnded(Save(Request("")));
     EXPECT_EQ(ReadFileBytes(In(".txt")), "abc\r\n");
 
-    process = {};
     SaveRequest request = Request("");
     request.mode = FolderMode::OwnFolder; // the folder F itself exists
     ExpectFailed(Save(request), 0);
@@ -190,11 +184,12 @@ TEST_F(SaveCaptureTest, ARecordCutShortIsTakenBackOut) {
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     rlimit limited = saved;
-    limited.rlim_cur = 8;
+    limited.rlim_cur = 4096; // room for the append journal, not for the record
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
 
     SaveRequest request = Request("n");
-    request.capturedText = "a record longer than the limit";
+    const std::string longer(8192, 'r'); // a record longer than the limit
+    request.capturedText = longer;
     const SaveResult result = Save(request);
 
     ::setrlimit(RLIMIT_FSIZE, &saved);
@@ -205,7 +200,7 @@ TEST_F(SaveCaptureTest, ARecordCutShortIsTakenBackOut) {
 
 TEST(PosixFileSystemTest, MoveNeverReplacesAnExistingFile) {
     test::TempFolder folder;
-    PosixFileSystem files;
+    PosixFileSystem files(folder.path() + "/append.journal");
     const std::string from = folder.path() + "/a.txt";
     const std::string to = folder.path() + "/b.txt";
     test::WriteFileBytes(from, "new");

@@ -2,6 +2,8 @@
 
 #include "core/name_rules.h"
 #include "core/save_capture.h"
+#include "platform/posix/regular_file_bytes.h"
+#include "platform/qt/log_category.h"
 #include "platform/qt/taskbar_hint.h"
 #include "resources/resource_paths.h"
 #include "settings/setting_keys.h"
@@ -14,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +36,8 @@ namespace {
 
 constexpr float FoldedTwips = 1320.0F;
 constexpr float UnfoldedTwips = 3430.0F;
+// Far above any skin picture; a file this large is not one.
+constexpr std::size_t MaxSkinFileBytes = 16 * 1024 * 1024;
 
 std::string Utf8(const QString& text) {
     return text.toStdString();
@@ -59,38 +64,56 @@ bool IsForbiddenTypedChar(const QKeyEvent* key) {
     return typed.size() == 1 && IsForbiddenNameChar(static_cast<char32_t>(typed.front()));
 }
 
+// A path as the log shows it: quoted, with control characters escaped.
+QString Quoted(const QString& path) {
+    QString text;
+    QDebug(&text).nospace() << path;
+    return text;
+}
+
+// One line on standard error for a failed save: the path, quoted and escaped (it may hold any
+// character), and the system's words for the error.
+QString SaveFailureText(const SaveResult& result) {
+    QString text;
+    QDebug line(&text);
+    line.nospace() << "the text was not saved: ";
+    switch (result.step) {
+    case SaveStep::CheckName:
+        line << "the name or the folder holds a control character: "
+             << QString::fromStdString(result.path);
+        return text;
+    case SaveStep::MakeFolder:
+        line << "cannot make the folder ";
+        break;
+    case SaveStep::AppendText:
+        line << "cannot append to ";
+        break;
+    case SaveStep::MoveIntoFolder:
+        line << "cannot move the file to ";
+        break;
+    }
+    line << QString::fromStdString(result.path) << ": "
+         << (result.status.error != 0 ? qt_error_string(result.status.error)
+                                      : QStringLiteral("refused"));
+    return text;
+}
+
+QString SkinRefusalText(const FileBytes& bytes) {
+    switch (bytes.refusal) {
+    case ReadRefusal::NotRegular:
+        return QStringLiteral("not a regular file");
+    case ReadRefusal::TooLarge:
+        return QStringLiteral("larger than %1 bytes").arg(MaxSkinFileBytes);
+    default:
+        return qt_error_string(bytes.error);
+    }
+}
+
 } // namespace
-
-// The save's wait and end, with the note stored on the way: the note typed in this run survives
-// every exit. It is stored inside the wait, which the save spends idle anyway, so keeping it
-// adds nothing to the time from Enter to the end.
-class Form1::NoteFirstProcess final : public ProcessControl {
-public:
-    explicit NoteFirstProcess(Form1& form) : form_(form) {}
-    void Wait(std::chrono::milliseconds duration) override {
-        const auto start = std::chrono::steady_clock::now();
-        form_.StoreNote();
-        noteStored_ = true;
-        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - start);
-        form_.services_.process.Wait(std::max(duration - spent, std::chrono::milliseconds(0)));
-    }
-    void EndNow() override {
-        if (!noteStored_) {
-            form_.StoreNote();
-        }
-        form_.services_.process.EndNow();
-    }
-
-private:
-    Form1& form_;
-    bool noteStored_ = false;
-};
 
 Form1::Form1(Form1Services services, Form1Start start)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), services_(std::move(services)),
-      start_(std::move(start)), settings_(services_.settingsStore),
-      noteFirstProcess_(std::make_unique<NoteFirstProcess>(*this)) {
+      start_(std::move(start)), settings_(services_.settingsStore) {
     setAttribute(Qt::WA_QuitOnClose, false);
     CreateControls();
 }
@@ -122,9 +145,19 @@ void Form1::ShowCentred() {
 void Form1::LoadSkin() {
     skin_ = QPixmap(resources::SkinPath());
     for (const QString& file : start_.skinFiles) {
+        // Read through a non-blocking open: a named pipe put there must not hang the start-up
+        // (with the instance lock held). Whatever is refused keeps the built-in skin.
+        const FileBytes bytes = ReadRegularFileBytes(file.toStdString(), MaxSkinFileBytes);
+        if (!bytes.Ok()) {
+            if (bytes.refusal != ReadRefusal::Missing) {
+                qCWarning(quorvelLog).noquote() << QStringLiteral("skin file %1 not used: %2")
+                                                       .arg(Quoted(file), SkinRefusalText(bytes));
+            }
+            continue;
+        }
         QPixmap replacement;
-        // A missing file or one that is not a picture keeps the built-in skin, silently.
-        if (replacement.load(file)) {
+        if (replacement.loadFromData(reinterpret_cast<const uchar*>(bytes.bytes.data()),
+                                     static_cast<uint>(bytes.bytes.size()))) {
             skin_ = replacement;
             break;
         }
@@ -272,7 +305,19 @@ void Form1::RunSave() {
     request.withSource = CheckValue(Check1->checkState()) == 1;
     request.capturedText = snapshot_.CapturedText;
     request.sourceText = snapshot_.SourceText;
-    quorvel::SaveCapture(request, services_.files, services_.beeper, *noteFirstProcess_);
+    const SaveResult result = quorvel::SaveCapture(request, services_.files, services_.beeper);
+    if (!result.Saved()) {
+        qCWarning(quorvelLog).noquote() << SaveFailureText(result);
+        return;
+    }
+    // Note, wait, end. The note typed in this run survives the save too; it is stored inside
+    // the pause the save spends idle anyway, so keeping it adds nothing to the time to the end.
+    const auto noteStart = std::chrono::steady_clock::now();
+    StoreNote();
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - noteStart);
+    services_.process.Wait(std::max(SaveEndWait - spent, std::chrono::milliseconds(0)));
+    services_.process.EndNow();
 }
 
 void Form1::Check1Click() {

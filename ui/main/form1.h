@@ -68,8 +68,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class NoteFirstProcess;
-
     void CreateControls();
     void SetProgramIcon();
     void StoreNote();
@@ -107,7 +105,6 @@ private:
     Form1Services services_;
     Form1Start start_;
     Settings settings_;
-    std::unique_ptr<NoteFirstProcess> noteFirstProcess_;
 
     CaptureSnapshot snapshot_;
     FolderModeCycle folderCycle_;
