@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -196,6 +197,62 @@ TEST_F(SaveCaptureTest, ARecordCutShortIsTakenBackOut) {
     ::sigaction(SIGXFSZ, &previous, nullptr);
     ExpectFailed(result, 0);
     EXPECT_EQ(ReadFileBytes(In("n.txt")), "old\r\n");
+}
+
+int EntryCount(const std::string& folder) {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++count;
+    }
+    return count;
+}
+
+struct ControlCharCase {
+    const char* label;
+    std::string name;
+    std::string folderTail; // put after the save folder's separator
+    FolderMode mode;
+    friend void PrintTo(const ControlCharCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class SaveControlCharTest : public SaveCaptureTest,
+                            public testing::WithParamInterface<ControlCharCase> {};
+
+// A NUL would cut the path at the file system and send the record into "a", which exists; any
+// control character is a bad file name, refused before any file step.
+TEST_P(SaveControlCharTest, IsABadFileNameAndTouchesNothing) {
+    const auto& c = GetParam();
+    test::WriteFileBytes(In("a"), "keep");
+    SaveRequest request = Request(c.name);
+    request.folder = folder.withSeparator() + c.folderTail;
+    request.mode = c.mode;
+    const SaveResult result = Save(request);
+    ExpectFailed(result, 1);
+    EXPECT_EQ(result.status.failure, FileFailure::BadFileName);
+    EXPECT_EQ(result.step, SaveStep::CheckName);
+    EXPECT_EQ(ReadFileBytes(In("a")), "keep");
+    EXPECT_EQ(EntryCount(folder.path()), 1) << "something was made";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SaveControlCharTest,
+    testing::Values(
+        ControlCharCase{"nulInName", std::string("a\0b", 3), "", FolderMode::PlainFile},
+        ControlCharCase{"nulAtNameEnd", std::string("a\0", 2), "", FolderMode::PlainFile},
+        ControlCharCase{"nulFolderOnly", std::string("a\0b", 3), "", FolderMode::FolderOnly},
+        ControlCharCase{"nulOwnFolder", std::string("a\0b", 3), "", FolderMode::OwnFolder},
+        ControlCharCase{"lineBreak", "a\nb", "", FolderMode::PlainFile},
+        ControlCharCase{"tab", "a\tb", "", FolderMode::PlainFile},
+        ControlCharCase{"escape", "a\x1b[31m", "", FolderMode::PlainFile},
+        ControlCharCase{"delete", "a\x7f", "", FolderMode::FolderOnly},
+        ControlCharCase{"unitSeparator", "a\x1f", "", FolderMode::PlainFile},
+        // The folder text "F/a<NUL>/" would be cut to "F/a" and the record go beside it.
+        ControlCharCase{"nulInFolder", "n", std::string("a\0/", 3), FolderMode::PlainFile}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SaveCaptureTest, CharactersAboveTheControlsStayAllowed) {
+    ExpectEnded(Save(Request("a b\x7e\xc2\x80Привет")));
+    EXPECT_EQ(ReadFileBytes(In("a b~\xc2\x80Привет.txt")), "abc\r\n");
 }
 
 TEST(PosixFileSystemTest, MoveNeverReplacesAnExistingFile) {
