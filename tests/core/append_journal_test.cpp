@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0);
                                   },
                                   RecoveryOutcome::JournalDamaged, std::string(Kept) + Torn}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 TEST(AppendJournalPathTest, LivesInTheStateFolder) {
     const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, AppendNotAFileTest,
                                          NotAFileCase{"linkToPipe", LinkToPipe},
                                          NotAFileCase{"socket", MakeSocket},
                                          NotAFileCase{"folder", MakeFolder}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& row) { return std::string(row.param.label); });
 
 TEST(PosixFileSystemTest, APipeWithAReaderGetsNoByte) {
     test::TempFolder folder;

@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCharCase{"unitSeparator", "a\x1f", "", FolderMode::PlainFile},
         // The folder text "F/a<NUL>/" would be cut to "F/a" and the record go beside it.
         ControlCharCase{"nulInFolder", "n", std::string("a\0/", 3), FolderMode::PlainFile}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 TEST_F(SaveCaptureTest, CharactersAboveTheControlsStayAllowed) {
     ExpectEnded(Save(Request("a b\x7e\xc2\x80Привет")));

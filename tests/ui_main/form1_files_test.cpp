@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       QStringLiteral("control character")},
                     LoggedFailureCase{"folderWhereTheFileGoes", "", QStringLiteral("dir"),
                                       QStringLiteral("Is a directory")}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 // A pasted name with a NUL used to be cut there, and the record went into the file "a".
 TEST_F(Form1Test, ANameWithANulBeepsAndWritesNothing) {

@@ -10,13 +10,13 @@
 #include "settings/setting_values.h"
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
+#include "ui/main/file_failure_text.h"
 #include "ui/main/twips.h"
 #include "ui/main/window_effects.h"
 #include "ui/picker/choose_save_folder.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDebug>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,8 +36,6 @@ namespace {
 
 constexpr float FoldedTwips = 1320.0F;
 constexpr float UnfoldedTwips = 3430.0F;
-// Far above any skin picture; a file this large is not one.
-constexpr std::size_t MaxSkinFileBytes = 16 * 1024 * 1024;
 
 std::string Utf8(const QString& text) {
     return text.toStdString();
@@ -62,51 +60,6 @@ bool IsForbiddenTypedChar(const QKeyEvent* key) {
     }
     const QList<uint> typed = key->text().toUcs4();
     return typed.size() == 1 && IsForbiddenNameChar(static_cast<char32_t>(typed.front()));
-}
-
-// A path as the log shows it: quoted, with control characters escaped.
-QString Quoted(const QString& path) {
-    QString text;
-    QDebug(&text).nospace() << path;
-    return text;
-}
-
-// One line on standard error for a failed save: the path, quoted and escaped (it may hold any
-// character), and the system's words for the error.
-QString SaveFailureText(const SaveResult& result) {
-    QString text;
-    QDebug line(&text);
-    line.nospace() << "the text was not saved: ";
-    switch (result.step) {
-    case SaveStep::CheckName:
-        line << "the name or the folder holds a control character: "
-             << QString::fromStdString(result.path);
-        return text;
-    case SaveStep::MakeFolder:
-        line << "cannot make the folder ";
-        break;
-    case SaveStep::AppendText:
-        line << "cannot append to ";
-        break;
-    case SaveStep::MoveIntoFolder:
-        line << "cannot move the file to ";
-        break;
-    }
-    line << QString::fromStdString(result.path) << ": "
-         << (result.status.error != 0 ? qt_error_string(result.status.error)
-                                      : QStringLiteral("refused"));
-    return text;
-}
-
-QString SkinRefusalText(const FileBytes& bytes) {
-    switch (bytes.refusal) {
-    case ReadRefusal::NotRegular:
-        return QStringLiteral("not a regular file");
-    case ReadRefusal::TooLarge:
-        return QStringLiteral("larger than %1 bytes").arg(MaxSkinFileBytes);
-    default:
-        return qt_error_string(bytes.error);
-    }
 }
 
 } // namespace
@@ -143,15 +96,19 @@ void Form1::ShowCentred() {
 }
 
 void Form1::LoadSkin() {
+    // Far above any skin picture; a file this large is not one.
+    constexpr std::size_t MaxSkinFileBytes = 16 * 1024 * 1024;
     skin_ = QPixmap(resources::SkinPath());
     for (const QString& file : start_.skinFiles) {
         // Read through a non-blocking open: a named pipe put there must not hang the start-up
-        // (with the instance lock held). Whatever is refused keeps the built-in skin.
+        // (with the instance lock held). A missing file, one refused or one that is not a
+        // picture keeps the built-in skin; only a refusal is worth a line in the log.
         const FileBytes bytes = ReadRegularFileBytes(file.toStdString(), MaxSkinFileBytes);
         if (!bytes.Ok()) {
             if (bytes.refusal != ReadRefusal::Missing) {
-                qCWarning(quorvelLog).noquote() << QStringLiteral("skin file %1 not used: %2")
-                                                       .arg(Quoted(file), SkinRefusalText(bytes));
+                qCWarning(quorvelLog).noquote()
+                    << QStringLiteral("skin file %1 not used: %2")
+                           .arg(QuotedPath(file), SkinRefusalText(bytes, MaxSkinFileBytes));
             }
             continue;
         }
