@@ -56,6 +56,29 @@ std::string Absolute(const std::string& path) {
     return std::string(folder) + "/" + path;
 }
 
+// Opens for appending, creating the file when there is none; `created` says whether this
+// open made it, so a failed append does not leave an empty file behind.
+int OpenForAppend(const std::string& path, bool& created) {
+    constexpr int Flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    const int fd = ::open(path.c_str(), Flags);
+    if (fd >= 0 || errno != ENOENT) {
+        return fd;
+    }
+    const int made = ::open(path.c_str(), Flags | O_CREAT | O_EXCL, 0666);
+    if (made >= 0) {
+        created = true;
+        return made;
+    }
+    // EEXIST: a link to a file that is not there yet, or a file made meanwhile.
+    return errno == EEXIST ? ::open(path.c_str(), Flags | O_CREAT, 0666) : made;
+}
+
+void ForgetCreated(const std::string& path, bool created) {
+    if (created) {
+        ::unlink(path.c_str());
+    }
+}
+
 int WritePieces(int fd, std::span<const std::string_view> pieces) {
     for (const std::string_view piece : pieces) {
         if (const int error = WriteAll(fd, piece); error != 0) {
@@ -92,8 +115,8 @@ FileStatus PosixFileSystem::AppendDurably(const std::string& path,
         return {FileFailure::Other, left.error};
     }
     // Non-blocking, so a named pipe at the path cannot hold the open (or the window) forever.
-    FileDescriptor file(::open(
-        path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666));
+    bool created = false;
+    FileDescriptor file(OpenForAppend(path, created));
     if (file.get() < 0) {
         return OpenFailure(path, errno);
     }
@@ -115,6 +138,7 @@ FileStatus PosixFileSystem::AppendDurably(const std::string& path,
                                  static_cast<std::uint64_t>(before.st_ino),
                                  static_cast<std::uint64_t>(before.st_size)};
         if (const int error = journal_.Record(entry); error != 0) {
+            ForgetCreated(path, created);
             return {FileFailure::Other, error};
         }
     }
@@ -136,6 +160,7 @@ FileStatus PosixFileSystem::AppendDurably(const std::string& path,
     if (error != 0) {
         if (regular && CutBack(file.get(), before.st_size)) {
             journal_.Clear();
+            ForgetCreated(path, created);
         }
         return FromErrno(error);
     }

@@ -145,3 +145,28 @@ TEST(PosixFileSystemTest, AJournalThatCannotBeWrittenStopsTheAppendBeforeAnyByte
 
 } // namespace
 } // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// A failed append to a file that was not there leaves no empty file behind.
+TEST(PosixFileSystemTest, AFailedAppendToANewFileLeavesNoFile) {
+    test::TempFolder folder;
+    test::WriteFileBytes(folder.path() + "/state", "a file where the state folder should be");
+    PosixFileSystem files(folder.path() + "/state/Quorvel/append.journal");
+    EXPECT_EQ(files.AppendDurably(folder.path() + "/new.txt", Record).failure, FileFailure::Other);
+    EXPECT_FALSE(test::PathExists(folder.path() + "/new.txt"));
+}
+
+// A link to a file not made yet is followed, as before: the record lands in its target.
+TEST(PosixFileSystemTest, ALinkToAFileNotYetMadeCreatesItsTarget) {
+    test::TempFolder folder;
+    PosixFileSystem files(folder.path() + "/append.journal");
+    ASSERT_EQ(
+        ::symlink((folder.path() + "/target.txt").c_str(), (folder.path() + "/n.txt").c_str()), 0);
+    ASSERT_TRUE(files.AppendDurably(folder.path() + "/n.txt", Record).Ok());
+    EXPECT_EQ(ReadFileBytes(folder.path() + "/target.txt"), "abc\r\n");
+}
+
+} // namespace
+} // namespace quorvel
