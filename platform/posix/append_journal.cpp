@@ -118,10 +118,26 @@ std::string HomeFolder() {
     return "/tmp";
 }
 
+// The path as the log shows it: quoted, control bytes escaped so they cannot drive a terminal.
+std::string Quoted(const std::string& path) {
+    std::string text = "\"";
+    for (const char byte : path) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code < 0x20 || code == 0x7F || byte == '"' || byte == '\\') {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
+            text += escaped;
+        } else {
+            text += byte;
+        }
+    }
+    return text + "\"";
+}
+
 } // namespace
 
 std::string DescribeRecovery(const JournalRecovery& recovery) {
-    const std::string file = "\"" + recovery.path + "\"";
+    const std::string file = Quoted(recovery.path);
     const std::string why =
         recovery.error != 0 ? std::string(": ") + std::strerror(recovery.error) : std::string();
     switch (recovery.outcome) {

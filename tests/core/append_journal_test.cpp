@@ -171,6 +171,20 @@ INSTANTIATE_TEST_SUITE_P(
                                   RecoveryOutcome::JournalDamaged, std::string(Kept) + Torn}),
     [](const auto& row) { return std::string(row.param.label); });
 
+// The folder text may hold control characters; the log line must not pass them on.
+TEST(DescribeRecoveryTest, NamesTheFileWithControlBytesEscaped) {
+    JournalRecovery recovery;
+    recovery.outcome = RecoveryOutcome::RolledBack;
+    recovery.path = "/save/\x1b[2Jname\n.txt";
+    recovery.keptSize = 14;
+    recovery.removedSize = 10;
+    const std::string line = DescribeRecovery(recovery);
+    EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_NE(line.find("/save/\\x1B[2Jname\\x0A.txt"), std::string::npos) << line;
+    EXPECT_NE(line.find("10 bytes"), std::string::npos) << line;
+}
+
 TEST(AppendJournalPathTest, LivesInTheStateFolder) {
     const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
     ::setenv("XDG_STATE_HOME", "/somewhere/state", 1);
