@@ -2,6 +2,7 @@
 // whole records, every record whose append reported success among them, and the next append
 // starts a record of its own.
 #include "platform/posix/posix_file_system.h"
+#include "platform/posix/regular_file_bytes.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 
@@ -63,6 +64,14 @@ int WholeRecords(std::string_view bytes) {
     return records;
 }
 
+// The file in one read: the records run to hundreds of megabytes, too many for a stream in a
+// sanitizer build.
+std::string FileBytes(const std::string& path) {
+    const quorvel::FileBytes read = ReadRegularFileBytes(path, std::size_t{1} << 32);
+    EXPECT_TRUE(read.Ok()) << path;
+    return read.bytes;
+}
+
 int Lines(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -100,7 +109,7 @@ TEST(AppendKillTest, AKilledAppendLeavesOnlyWholeRecords) {
         ASSERT_NE(recovery.outcome, RecoveryOutcome::Failed) << DescribeRecovery(recovery);
         torn += recovery.outcome == RecoveryOutcome::RolledBack ? 1 : 0;
 
-        const int whole = WholeRecords(test::ReadFileBytes(file));
+        const int whole = WholeRecords(FileBytes(file));
         ASSERT_GE(whole, 0) << "a torn record stayed";
         EXPECT_GE(whole, reported) << "a record reported saved was lost";
         EXPECT_LE(whole, reported + 1);
@@ -109,7 +118,7 @@ TEST(AppendKillTest, AKilledAppendLeavesOnlyWholeRecords) {
         const std::string payload(16, 'x');
         const std::array<std::string_view, 3> next{"REC 99 16\n", payload, "\nEND 99\n"};
         ASSERT_TRUE(files.AppendDurably(file, next).Ok());
-        EXPECT_EQ(WholeRecords(test::ReadFileBytes(file)), whole + 1);
+        EXPECT_EQ(WholeRecords(FileBytes(file)), whole + 1);
     }
     // Most rounds kill an append in its middle; a run where none did tested nothing.
     EXPECT_GT(torn, 0);
