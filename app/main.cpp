@@ -6,6 +6,7 @@
 #include "platform/posix/system_clock.h"
 #include "platform/qt/desktop_url_opener.h"
 #include "platform/qt/instance_lock_path.h"
+#include "platform/qt/log_category.h"
 #include "platform/qt/qsettings_store.h"
 #include "platform/qt/qt_beeper.h"
 #include "platform/qt/termination_notifier.h"
@@ -48,7 +49,12 @@ int main(int argc, char** argv) {
         settingsFile,
         QString::fromUtf8(SettingsSection.data(), static_cast<qsizetype>(SettingsSection.size())));
     SystemClock clock;
-    PosixFileSystem files;
+    PosixFileSystem files(DefaultAppendJournalPath());
+    // Under the instance lock and before any window: undo a record a crash cut short.
+    if (const JournalRecovery recovery = files.RecoverInterruptedAppend();
+        recovery.outcome != RecoveryOutcome::NoJournal) {
+        qCWarning(quorvelLog).noquote() << QString::fromStdString(DescribeRecovery(recovery));
+    }
     QtBeeper beeper;
     PosixProcessControl process;
     const std::unique_ptr<CuePlayer> cuePlayer = MakeCuePlayer();

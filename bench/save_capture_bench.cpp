@@ -10,13 +10,12 @@
 namespace quorvel {
 namespace {
 
-// The whole save on the real file system, flush to disk included; the recording process
-// control keeps the benchmark alive. Each run writes a fresh file, removed untimed.
+// The whole save on the real file system, flush to disk and the append journal included. Each
+// run writes a fresh file, removed untimed.
 void BM_SaveCapture(benchmark::State& state) {
     const test::TempFolder folder;
-    PosixFileSystem files;
+    PosixFileSystem files(folder.path() + "/state/append.journal");
     test::RecordingBeeper beeper;
-    test::RecordingProcessControl process;
     SaveRequest request;
     request.folder = folder.withSeparator();
     request.withSource = true;
@@ -26,7 +25,7 @@ void BM_SaveCapture(benchmark::State& state) {
     int run = 0;
     for (auto _ : state) {
         request.name = "Text-21.12.2009-09.05.07-" + std::to_string(run++);
-        if (SaveCapture(request, files, beeper, process) != SaveResult::Ended) {
+        if (!SaveCapture(request, files, beeper).Saved()) {
             state.SkipWithError("the save failed");
             break;
         }

@@ -65,6 +65,15 @@ std::string FitNameEdit(std::string_view head, std::string_view inserted, std::s
     return name;
 }
 
+bool HoldsControlChar(std::string_view text) {
+    for (const char byte : text) {
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string ComposeName(std::string_view prefix, std::string_view stamp) {
     if (prefix == " ") {
         return std::string(stamp);

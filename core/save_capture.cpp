@@ -1,21 +1,19 @@
 #include "core/save_capture.h"
 
+#include "core/name_rules.h"
+
+#include <utility>
+
 namespace quorvel {
 namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
 
-SaveResult Fail(const FileStatus& status, Beeper& beeper) {
+SaveResult Fail(const FileStatus& status, SaveStep step, std::string path, Beeper& beeper) {
     if (status.failure == FileFailure::BadFileName || status.failure == FileFailure::PathNotFound) {
         beeper.Beep();
     }
-    return SaveResult::Failed;
-}
-
-SaveResult WaitAndEnd(ProcessControl& process) {
-    process.Wait(SaveEndWait);
-    process.EndNow();
-    return SaveResult::Ended;
+    return {status, step, std::move(path)};
 }
 
 } // namespace
@@ -31,32 +29,34 @@ std::string TextFilePath(const SaveRequest& request) {
     return request.folder + request.name + ".txt";
 }
 
-SaveResult SaveCapture(const SaveRequest& request, FileSystem& files, Beeper& beeper,
-                       ProcessControl& process) {
+SaveResult SaveCapture(const SaveRequest& request, FileSystem& files, Beeper& beeper) {
     const std::string ownFolder = request.folder + request.name;
+    if (HoldsControlChar(request.name) || request.folder.find('\0') != std::string::npos) {
+        return Fail({FileFailure::BadFileName, 0}, SaveStep::CheckName, ownFolder, beeper);
+    }
     if (request.mode == FolderMode::FolderOnly) {
         if (const FileStatus made = files.MakeFolder(ownFolder); !made.Ok()) {
-            return Fail(made, beeper);
+            return Fail(made, SaveStep::MakeFolder, ownFolder, beeper);
         }
-        return WaitAndEnd(process);
+        return {};
     }
 
     const std::string textFile = TextFilePath(request);
     if (const FileStatus appended = files.AppendDurably(textFile, RecordPieces(request));
         !appended.Ok()) {
-        return Fail(appended, beeper);
+        return Fail(appended, SaveStep::AppendText, textFile, beeper);
     }
 
     if (request.mode == FolderMode::OwnFolder) {
         if (const FileStatus made = files.MakeFolder(ownFolder); !made.Ok()) {
-            return Fail(made, beeper);
+            return Fail(made, SaveStep::MakeFolder, ownFolder, beeper);
         }
         const std::string moved = ownFolder + PathSeparator + request.name + ".txt";
         if (const FileStatus renamed = files.MoveNoReplace(textFile, moved); !renamed.Ok()) {
-            return Fail(renamed, beeper);
+            return Fail(renamed, SaveStep::MoveIntoFolder, moved, beeper);
         }
     }
-    return WaitAndEnd(process);
+    return {};
 }
 
 } // namespace quorvel

@@ -3,7 +3,6 @@
 #include "core/folder_mode.h"
 #include "platform/beeper.h"
 #include "platform/file_system.h"
-#include "platform/process_control.h"
 
 #include <chrono>
 #include <string>
@@ -29,9 +28,21 @@ struct SaveRequest {
     std::string_view sourceText;
 };
 
-enum class SaveResult {
-    Ended,  // every step succeeded; the wait ran and the process was told to end
-    Failed, // a step failed; the window stays open
+// The step a save failed at.
+enum class SaveStep {
+    CheckName,      // the name or the folder text holds a character no path may hold
+    MakeFolder,     // F + N
+    AppendText,     // F + N + ".txt"
+    MoveIntoFolder, // F + N + ".txt" into F + N
+};
+
+// What a save did: every step done, or the step that failed, with what the log needs.
+struct SaveResult {
+    FileStatus status;                   // Ok() when every step succeeded
+    SaveStep step = SaveStep::CheckName; // the failing step
+    std::string path;                    // the path that step worked on
+
+    bool Saved() const { return status.Ok(); }
 };
 
 // One record: the text and CR LF, or with the source: text, CR LF, CR LF, source, CR LF.
@@ -40,9 +51,10 @@ std::vector<std::string_view> RecordPieces(const SaveRequest& request);
 // The file the record goes to first: F + N + ".txt".
 std::string TextFilePath(const SaveRequest& request);
 
-// Files the captured text away and ends the run. On a failing step it beeps for the numbers 52
-// and 76, stays silent for others, and returns Failed without the wait.
-SaveResult SaveCapture(const SaveRequest& request, FileSystem& files, Beeper& beeper,
-                       ProcessControl& process);
+// Files the captured text away. A name or folder text with a control character (a NUL, which
+// would cut the path short, among them) is a bad file name, refused before any file step. On a
+// failing step it beeps for the numbers 52 and 76 and stays silent for others. The wait and the
+// end after a successful save are the caller's.
+SaveResult SaveCapture(const SaveRequest& request, FileSystem& files, Beeper& beeper);
 
 } // namespace quorvel

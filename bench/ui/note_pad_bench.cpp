@@ -42,7 +42,7 @@ double OpenAndLeaveMs(std::size_t bytes) {
     QSettingsStore store(file, QStringLiteral("Settings"));
     test::ScriptedClipboard clipboard;
     test::FixedClock clock({2009, 12, 21, 9, 5, 7});
-    PosixFileSystem files;
+    PosixFileSystem files(folder.path() + "/state/append.journal");
     test::RecordingBeeper beeper;
     test::RecordingProcessControl process;
     test::RecordingCuePlayer cues;

@@ -1,12 +1,16 @@
 #include "platform/posix/posix_file_system.h"
 
 #include "platform/posix/failure_number.h"
+#include "platform/posix/file_descriptor.h"
+#include "platform/posix/file_sync.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quorvel {
 namespace {
@@ -15,107 +19,161 @@ FileStatus FromErrno(int error) {
     return {FailureFromErrno(error), error};
 }
 
-// Closes the descriptor on every path out.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    // Closes now and reports the close's own error, which can carry a late write failure.
-    int Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
-
-std::string ParentOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    if (slash == 0) {
-        return "/";
-    }
-    return path.substr(0, slash);
+FileStatus BadName(int error) {
+    return {FileFailure::BadFileName, error};
 }
 
-// Makes a new or renamed entry survive a power cut; failures here cannot undo the entry, so
-// they are not reported.
-void SyncFolder(const std::string& folder) {
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) {
-        ::fsync(dir.get());
+// A path the C calls would cut at an embedded NUL names some other file.
+bool HoldsNul(const std::string& path) {
+    return path.find('\0') != std::string::npos;
+}
+
+// A folder, a pipe or a socket where the text file should be: the name does not name a file
+// that can take a record.
+FileStatus OpenFailure(const std::string& path, int error) {
+    if (error == EISDIR) {
+        return BadName(error);
+    }
+    if (error == ENXIO) {
+        // A pipe without a reader or a socket: the non-blocking open refuses them.
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 &&
+            (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) {
+            return BadName(error);
+        }
+    }
+    return FromErrno(error);
+}
+
+std::string Absolute(const std::string& path) {
+    if (path.front() == '/') {
+        return path;
+    }
+    char folder[PATH_MAX];
+    if (::getcwd(folder, sizeof folder) == nullptr) {
+        return path;
+    }
+    return std::string(folder) + "/" + path;
+}
+
+// Opens for appending, creating the file when there is none; `created` says whether this
+// open made it, so a failed append does not leave an empty file behind.
+int OpenForAppend(const std::string& path, bool& created) {
+    constexpr int Flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    const int fd = ::open(path.c_str(), Flags);
+    if (fd >= 0 || errno != ENOENT) {
+        return fd;
+    }
+    const int made = ::open(path.c_str(), Flags | O_CREAT | O_EXCL, 0666);
+    if (made >= 0) {
+        created = true;
+        return made;
+    }
+    // EEXIST: a link to a file that is not there yet, or a file made meanwhile.
+    return errno == EEXIST ? ::open(path.c_str(), Flags | O_CREAT, 0666) : made;
+}
+
+void ForgetCreated(const std::string& path, bool created) {
+    if (created) {
+        ::unlink(path.c_str());
     }
 }
 
-int WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
+int WritePieces(int fd, std::span<const std::string_view> pieces) {
+    for (const std::string_view piece : pieces) {
+        if (const int error = WriteAll(fd, piece); error != 0) {
+            return error;
         }
-        bytes.remove_prefix(static_cast<size_t>(written));
     }
     return 0;
 }
 
+// Takes a half-written record back out so a retry appends one whole record.
+bool CutBack(int fd, off_t size) {
+    return ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
+}
+
 } // namespace
+
+PosixFileSystem::PosixFileSystem(std::string journalPath) : journal_(std::move(journalPath)) {}
+
+JournalRecovery PosixFileSystem::RecoverInterruptedAppend() {
+    return journal_.Recover();
+}
 
 FileStatus PosixFileSystem::AppendDurably(const std::string& path,
                                           std::span<const std::string_view> pieces) {
-    // An empty path or one that names a folder cannot take a record.
     if (path.empty()) {
         return FromErrno(ENOENT);
     }
-    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    if (HoldsNul(path)) {
+        return BadName(EINVAL);
+    }
+    // A journal left by an append that could not be finished is undone first: a new entry
+    // would overwrite it, and its torn record would stay for good.
+    if (const JournalRecovery left = journal_.Recover(); left.outcome == RecoveryOutcome::Failed) {
+        return {FileFailure::Other, left.error};
+    }
+    // Non-blocking, so a named pipe at the path cannot hold the open (or the window) forever.
+    bool created = false;
+    FileDescriptor file(OpenForAppend(path, created));
     if (file.get() < 0) {
-        return FromErrno(errno);
+        return OpenFailure(path, errno);
     }
     struct stat before {};
-    const bool regular = ::fstat(file.get(), &before) == 0 && S_ISREG(before.st_mode);
-
-    int error = 0;
-    for (const std::string_view piece : pieces) {
-        if (error == 0) {
-            error = WriteAll(file.get(), piece);
+    if (::fstat(file.get(), &before) != 0) {
+        return FromErrno(errno);
+    }
+    const bool regular = S_ISREG(before.st_mode);
+    if (!regular && !S_ISCHR(before.st_mode)) {
+        return BadName(S_ISDIR(before.st_mode) ? EISDIR : EINVAL);
+    }
+    if (regular) {
+        // Writes to a regular file block as they should (a full pipe of a network disk).
+        const int flags = ::fcntl(file.get(), F_GETFL);
+        if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+            return FromErrno(errno);
+        }
+        const JournalEntry entry{Absolute(path), static_cast<std::uint64_t>(before.st_dev),
+                                 static_cast<std::uint64_t>(before.st_ino),
+                                 static_cast<std::uint64_t>(before.st_size)};
+        if (const int error = journal_.Record(entry); error != 0) {
+            ForgetCreated(path, created);
+            return {FileFailure::Other, error};
         }
     }
+    // A character device (/dev/full, /dev/null) keeps O_NONBLOCK: a terminal cannot stall the
+    // save, it fails it.
+    int error = WritePieces(file.get(), pieces);
     if (error == 0 && ::fsync(file.get()) != 0 && errno != EINVAL && errno != EROFS) {
-        // EINVAL/EROFS: the target cannot be synced (a device, a pipe); the write itself stood.
+        // EINVAL/EROFS: the target cannot be synced (a device); the write itself stood.
         error = errno;
     }
+    if (error == 0 && regular && before.st_size == 0) {
+        SyncFolder(ParentOf(path)); // the file may be new
+    }
+    if (error == 0 && regular) {
+        // Once the journal is gone the record counts as saved; if it cannot go, the record
+        // must not stay either, or the next start would cut a record the user saw saved.
+        error = journal_.Clear();
+    }
     if (error != 0) {
-        // Take a half-written record back out so a retry appends one whole record.
-        if (regular) {
-            if (::ftruncate(file.get(), before.st_size) == 0) {
-                ::fsync(file.get());
-            }
+        if (regular && CutBack(file.get(), before.st_size)) {
+            journal_.Clear();
+            ForgetCreated(path, created);
         }
         return FromErrno(error);
     }
     if (const int closeError = file.Close(); closeError != 0) {
         return FromErrno(closeError);
     }
-    if (before.st_size == 0) {
-        SyncFolder(ParentOf(path)); // the file may be new
-    }
     return {};
 }
 
 FileStatus PosixFileSystem::MakeFolder(const std::string& path) {
+    if (HoldsNul(path)) {
+        return BadName(EINVAL);
+    }
     if (::mkdir(path.c_str(), 0777) != 0) {
         return FromErrno(errno);
     }
@@ -124,6 +182,9 @@ FileStatus PosixFileSystem::MakeFolder(const std::string& path) {
 }
 
 FileStatus PosixFileSystem::MoveNoReplace(const std::string& from, const std::string& to) {
+    if (HoldsNul(from) || HoldsNul(to)) {
+        return BadName(EINVAL);
+    }
 #ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         SyncFolder(ParentOf(to));

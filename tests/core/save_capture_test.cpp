@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -26,29 +27,24 @@ protected:
         request.sourceText = "https://example.org/page";
         return request;
     }
-    SaveResult Save(const SaveRequest& request) {
-        return SaveCapture(request, files, beeper, process);
-    }
+    SaveResult Save(const SaveRequest& request) { return SaveCapture(request, files, beeper); }
     std::string In(const std::string& relative) const { return folder.path() + "/" + relative; }
-    void ExpectEnded(SaveResult result) const {
-        EXPECT_EQ(result, SaveResult::Ended);
-        ASSERT_EQ(process.waits.size(), 1u);
-        EXPECT_EQ(process.waits[0], std::chrono::milliseconds(120));
-        EXPECT_EQ(process.ends, 1);
+    // The wait and the end that follow a successful save are the window's, not the save's.
+    void ExpectEnded(const SaveResult& result) const {
+        EXPECT_TRUE(result.Saved()) << result.path << ": error " << result.status.error;
         EXPECT_EQ(beeper.beeps, 0);
     }
-    // A failed save returns without the wait and the end.
-    void ExpectFailed(SaveResult result, int beeps) const {
-        EXPECT_EQ(result, SaveResult::Failed);
-        EXPECT_TRUE(process.waits.empty());
-        EXPECT_EQ(process.ends, 0);
+    // A failed save says which step failed and on which path.
+    void ExpectFailed(const SaveResult& result, int beeps) const {
+        EXPECT_FALSE(result.Saved());
+        EXPECT_FALSE(result.path.empty());
         EXPECT_EQ(beeper.beeps, beeps);
     }
 
     test::TempFolder folder;
-    PosixFileSystem files;
+    test::TempFolder state; // the append journal's, apart from the save folder
+    PosixFileSystem files{state.path() + "/Quorvel/append.journal"};
     test::RecordingBeeper beeper;
-    test::RecordingProcessControl process;
 };
 
 struct RecordCase {
@@ -125,7 +121,6 @@ TEST_F(SaveCaptureTest, AnEmptyNameWritesDotTxtAndCannotMakeAFolder) {
     ExpectEnded(Save(Request("")));
     EXPECT_EQ(ReadFileBytes(In(".txt")), "abc\r\n");
 
-    process = {};
     SaveRequest request = Request("");
     request.mode = FolderMode::OwnFolder; // the folder F itself exists
     ExpectFailed(Save(request), 0);
@@ -190,11 +185,12 @@ TEST_F(SaveCaptureTest, ARecordCutShortIsTakenBackOut) {
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     rlimit limited = saved;
-    limited.rlim_cur = 8;
+    limited.rlim_cur = 4096; // room for the append journal, not for the record
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
 
     SaveRequest request = Request("n");
-    request.capturedText = "a record longer than the limit";
+    const std::string longer(8192, 'r'); // a record longer than the limit
+    request.capturedText = longer;
     const SaveResult result = Save(request);
 
     ::setrlimit(RLIMIT_FSIZE, &saved);
@@ -203,9 +199,65 @@ TEST_F(SaveCaptureTest, ARecordCutShortIsTakenBackOut) {
     EXPECT_EQ(ReadFileBytes(In("n.txt")), "old\r\n");
 }
 
+int EntryCount(const std::string& folder) {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++count;
+    }
+    return count;
+}
+
+struct ControlCharCase {
+    const char* label;
+    std::string name;
+    std::string folderTail; // put after the save folder's separator
+    FolderMode mode;
+    friend void PrintTo(const ControlCharCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class SaveControlCharTest : public SaveCaptureTest,
+                            public testing::WithParamInterface<ControlCharCase> {};
+
+// A NUL would cut the path at the file system and send the record into "a", which exists; any
+// control character is a bad file name, refused before any file step.
+TEST_P(SaveControlCharTest, IsABadFileNameAndTouchesNothing) {
+    const auto& c = GetParam();
+    test::WriteFileBytes(In("a"), "keep");
+    SaveRequest request = Request(c.name);
+    request.folder = folder.withSeparator() + c.folderTail;
+    request.mode = c.mode;
+    const SaveResult result = Save(request);
+    ExpectFailed(result, 1);
+    EXPECT_EQ(result.status.failure, FileFailure::BadFileName);
+    EXPECT_EQ(result.step, SaveStep::CheckName);
+    EXPECT_EQ(ReadFileBytes(In("a")), "keep");
+    EXPECT_EQ(EntryCount(folder.path()), 1) << "something was made";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SaveControlCharTest,
+    testing::Values(
+        ControlCharCase{"nulInName", std::string("a\0b", 3), "", FolderMode::PlainFile},
+        ControlCharCase{"nulAtNameEnd", std::string("a\0", 2), "", FolderMode::PlainFile},
+        ControlCharCase{"nulFolderOnly", std::string("a\0b", 3), "", FolderMode::FolderOnly},
+        ControlCharCase{"nulOwnFolder", std::string("a\0b", 3), "", FolderMode::OwnFolder},
+        ControlCharCase{"lineBreak", "a\nb", "", FolderMode::PlainFile},
+        ControlCharCase{"tab", "a\tb", "", FolderMode::PlainFile},
+        ControlCharCase{"escape", "a\x1b[31m", "", FolderMode::PlainFile},
+        ControlCharCase{"delete", "a\x7f", "", FolderMode::FolderOnly},
+        ControlCharCase{"unitSeparator", "a\x1f", "", FolderMode::PlainFile},
+        // The folder text "F/a<NUL>/" would be cut to "F/a" and the record go beside it.
+        ControlCharCase{"nulInFolder", "n", std::string("a\0/", 3), FolderMode::PlainFile}),
+    [](const auto& row) { return std::string(row.param.label); });
+
+TEST_F(SaveCaptureTest, CharactersAboveTheControlsStayAllowed) {
+    ExpectEnded(Save(Request("a b\x7e\xc2\x80Привет")));
+    EXPECT_EQ(ReadFileBytes(In("a b~\xc2\x80Привет.txt")), "abc\r\n");
+}
+
 TEST(PosixFileSystemTest, MoveNeverReplacesAnExistingFile) {
     test::TempFolder folder;
-    PosixFileSystem files;
+    PosixFileSystem files(folder.path() + "/append.journal");
     const std::string from = folder.path() + "/a.txt";
     const std::string to = folder.path() + "/b.txt";
     test::WriteFileBytes(from, "new");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorvel::e2e {
@@ -71,6 +72,12 @@ const SaveFaultCase SaveFaults[] = {
          EXPECT_EQ(ReadBytes(At(s, "taken/inside.txt")), KeptBytes);
          EXPECT_EQ(FolderNames(At(s, "taken")), std::vector<std::string>{"inside.txt"});
      }},
+    // A named pipe where the text file goes used to freeze the window on Enter, Esc and all.
+    {"PipeInPlaceOfTheFile", "piped", ClipText, 0, nullptr,
+     [](QuorvelSession& s) { ASSERT_EQ(::mkfifo(At(s, "piped.txt").c_str(), 0600), 0); }, 1,
+     [](QuorvelSession& s) {
+         EXPECT_TRUE(fs::is_fifo(At(s, "piped.txt")));
+     }},
     {"FolderOnlyOntoExistingFolder", "taken", ClipText, 2,
      [](QuorvelSession& s) {
          fs::create_directory(At(s, "taken"));
@@ -124,6 +131,10 @@ TEST_P(SaveFaultTest, BeepsWhereTheRulesSayStaysOpenAndEscStillStoresTheNote) {
     EXPECT_EQ(session_.x().Bells(), c.beeps);
     EXPECT_EQ(session_.StoredValue("Note"), Note);
     EXPECT_EQ(ReadBytes(session_.saveFolder() + "keep.txt"), KeptBytes);
+    // Every failed save says why on standard error, the path included.
+    const std::string log = session_.ProgramLog();
+    EXPECT_NE(log.find("the text was not saved"), std::string::npos) << log;
+    EXPECT_NE(log.find(session_.saveFolder()), std::string::npos) << log;
     c.checkAfter(session_);
 }
 

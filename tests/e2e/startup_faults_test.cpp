@@ -318,34 +318,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::Values(SIGTERM, SI
                                                                             : "SIGINT");
                          });
 
-// A save stuck in a file that never opens (a pipe nobody reads) blocks the UI thread: the
-// signal still ends the run, by its default action, and the next start gets the lock.
-TEST_F(QuorvelTest, AStuckSaveStillEndsOnSigterm) {
-    session_.WriteSettings();
-    ASSERT_EQ(::mkfifo((session_.saveFolder() + "stuck.txt").c_str(), 0600), 0);
-    ASSERT_NO_FATAL_FAILURE(Start());
-    session_.TypeName("stuck");
-    session_.Key("Return");
-    // Signalled only once the UI thread waits in the open for a reader.
-    const std::string wchan = "/proc/" + std::to_string(program_->pid()) + "/wchan";
-    const auto deadline = Clock::now() + Patience;
-    while (ReadBytes(wchan) != "wait_for_partner" && Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_EQ(ReadBytes(wchan), "wait_for_partner") << "the save did not get stuck in the open";
-    program_->Kill(SIGTERM);
-    const auto end = session_.WaitForEnd(*program_, window_);
-    ASSERT_TRUE(end.has_value()) << "still running with its save stuck";
-    EXPECT_FALSE(end->exited) << "exit code " << end->code;
-    EXPECT_EQ(end->code, SIGTERM);
-
-    ASSERT_NO_FATAL_FAILURE(Start());
-    session_.TypeName("after-stuck");
-    session_.Key("Return");
-    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
-    EXPECT_TRUE(fs::exists(session_.saveFolder() + "after-stuck.txt"));
-}
-
 // Started through nohup, the program outlives its terminal and still saves.
 TEST_F(QuorvelTest, SighupIgnoredAtStartStaysIgnored) {
     session_.WriteSettings();

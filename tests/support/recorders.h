@@ -23,10 +23,16 @@ public:
 // Records the wait and the end instead of ending the test process.
 class RecordingProcessControl final : public ProcessControl {
 public:
-    void Wait(std::chrono::milliseconds duration) override { waits.push_back(duration); }
+    void Wait(std::chrono::milliseconds duration) override {
+        if (onWait) {
+            onWait();
+        }
+        waits.push_back(duration);
+    }
     void EndNow() override { ++ends; }
     std::vector<std::chrono::milliseconds> waits;
     int ends = 0;
+    std::function<void()> onWait; // runs as the wait starts, to see what was done before it
 };
 
 class RecordingCuePlayer final : public CuePlayer {

@@ -51,7 +51,7 @@ protected:
     std::unique_ptr<QSettingsStore> store_;
     ScriptedClipboard clipboard_;
     FixedClock clock_{{2009, 12, 21, 9, 5, 7}};
-    PosixFileSystem files_;
+    PosixFileSystem files_{folder_.path() + "/state/Quorvel/append.journal"};
     RecordingBeeper beeper_;
     RecordingProcessControl process_;
     RecordingCuePlayer cues_;

@@ -2,11 +2,14 @@
 
 #include "core/name_rules.h"
 #include "core/save_capture.h"
+#include "platform/posix/regular_file_bytes.h"
+#include "platform/qt/log_category.h"
 #include "platform/xcb/taskbar_hint.h"
 #include "resources/resource_paths.h"
 #include "settings/setting_declarations.h"
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
+#include "ui/main/file_failure_text.h"
 #include "ui/main/twips.h"
 #include "ui/main/window_effects.h"
 #include "ui/picker/choose_save_folder.h"
@@ -97,35 +100,9 @@ void DropForbiddenCommittedChars(QInputMethodEvent* input) {
 
 } // namespace
 
-// The save's wait and end, with the note stored on the way: the note typed in this run survives
-// every exit. It is stored inside the wait, which the save spends idle anyway, so keeping it
-// adds nothing to the time from Enter to the end.
-class Form1::NoteFirstProcess final : public ProcessControl {
-public:
-    explicit NoteFirstProcess(Form1& form) : form_(form) {}
-    void Wait(std::chrono::milliseconds duration) override {
-        const auto start = std::chrono::steady_clock::now();
-        form_.StoreNote();
-        noteStored_ = true;
-        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - start);
-        form_.services_.process.Wait(std::max(duration - spent, std::chrono::milliseconds(0)));
-    }
-    void EndNow() override {
-        if (!noteStored_) {
-            form_.StoreNote();
-        }
-        form_.services_.process.EndNow();
-    }
-
-private:
-    Form1& form_;
-    bool noteStored_ = false;
-};
-
 Form1::Form1(Form1Services services, Form1Start start)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), services_(services),
-      start_(std::move(start)), noteFirstProcess_(std::make_unique<NoteFirstProcess>(*this)) {
+      start_(std::move(start)) {
     setAttribute(Qt::WA_QuitOnClose, false);
     CreateControls();
     noteStoreTimer_ = new QTimer(this);
@@ -159,11 +136,25 @@ void Form1::ShowCentred() {
 }
 
 void Form1::LoadSkin() {
+    // Far above any skin picture; a file this large is not one.
+    constexpr std::size_t MaxSkinFileBytes = std::size_t{16} * 1024 * 1024;
     skin_ = QPixmap(resources::SkinPath());
     for (const QString& file : start_.skinFiles) {
+        // Read through a non-blocking open: a named pipe put there must not hang the start-up
+        // (with the instance lock held). A missing file, one refused or one that is not a
+        // picture keeps the built-in skin; only a refusal is worth a line in the log.
+        const FileBytes bytes = ReadRegularFileBytes(file.toStdString(), MaxSkinFileBytes);
+        if (!bytes.Ok()) {
+            if (bytes.refusal != ReadRefusal::Missing) {
+                qCWarning(quorvelLog).noquote()
+                    << QStringLiteral("skin file %1 not used: %2")
+                           .arg(QuotedPath(file), SkinRefusalText(bytes, MaxSkinFileBytes));
+            }
+            continue;
+        }
         QPixmap replacement;
-        // A missing file or one that is not a picture keeps the built-in skin, silently.
-        if (replacement.load(file)) {
+        if (replacement.loadFromData(reinterpret_cast<const uchar*>(bytes.bytes.data()),
+                                     static_cast<uint>(bytes.bytes.size()))) {
             skin_ = replacement;
             break;
         }
@@ -383,7 +374,19 @@ void Form1::RunSave() {
     request.withSource = CheckValue(Check1->checkState()) == 1;
     request.capturedText = snapshot_.CapturedText;
     request.sourceText = snapshot_.SourceText;
-    quorvel::SaveCapture(request, services_.files, services_.beeper, *noteFirstProcess_);
+    const SaveResult result = quorvel::SaveCapture(request, services_.files, services_.beeper);
+    if (!result.Saved()) {
+        qCWarning(quorvelLog).noquote() << SaveFailureText(result);
+        return;
+    }
+    // Note, wait, end. The note typed in this run survives the save too; it is stored inside
+    // the pause the save spends idle anyway, so keeping it adds nothing to the time to the end.
+    const auto noteStart = std::chrono::steady_clock::now();
+    StoreNote();
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - noteStart);
+    services_.process.Wait(std::max(SaveEndWait - spent, std::chrono::milliseconds(0)));
+    services_.process.EndNow();
 }
 
 void Form1::Check1Click() {

@@ -71,8 +71,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class NoteFirstProcess;
-
     void CreateControls();
     void SetProgramIcon();
     // Writes the note when it changed since it was last written; a note the run never touched
@@ -118,7 +116,6 @@ private:
 
     Form1Services services_;
     Form1Start start_;
-    std::unique_ptr<NoteFirstProcess> noteFirstProcess_;
 
     CaptureSnapshot snapshot_;
     FolderModeCycle folderCycle_;

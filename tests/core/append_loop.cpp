@@ -1,0 +1,34 @@
+// Appends numbered records of a given size to one file through the real PosixFileSystem, for
+// ever, telling stdout the number of each record once its append returned success. The kill
+// test ends it with SIGKILL at a random moment.
+#include "platform/posix/posix_file_system.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: append_loop JOURNAL FILE RECORD_BYTES\n");
+        return 2;
+    }
+    quorvel::PosixFileSystem files(argv[1]);
+    const std::string file = argv[2];
+    const std::string payload(std::strtoul(argv[3], nullptr, 10), 'x');
+    for (unsigned long n = 0;; ++n) {
+        const std::string header =
+            "REC " + std::to_string(n) + " " + std::to_string(payload.size()) + "\n";
+        const std::string trailer = "\nEND " + std::to_string(n) + "\n";
+        const std::array<std::string_view, 3> pieces{header, payload, trailer};
+        if (!files.AppendDurably(file, pieces).Ok()) {
+            return 1;
+        }
+        const std::string done = std::to_string(n) + "\n";
+        if (::write(STDOUT_FILENO, done.data(), done.size()) < 0) {
+            return 1;
+        }
+    }
+}

@@ -1,0 +1,59 @@
+// What stands at the program's own paths at start-up: a named pipe in place of the skin, and
+// the journal of an append that a crash cut short.
+#include "platform/posix/append_journal.h"
+#include "tests/e2e/quorvel_test.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace quorvel::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The pipe used to hold the start-up in the open: no window, and the instance lock held.
+TEST_F(QuorvelTest, APipeInPlaceOfTheSkinStillGivesAWindowThatSaves) {
+    const std::string skinFile = session_.configFolder() + "/Quorvel_skin.jpg";
+    fs::create_directories(session_.configFolder());
+    ASSERT_EQ(::mkfifo(skinFile.c_str(), 0600), 0);
+    session_.WriteSettings();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    session_.TypeName("skinned");
+    session_.Key("Return");
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
+    EXPECT_TRUE(fs::exists(session_.saveFolder() + "skinned.txt"));
+    EXPECT_TRUE(fs::is_fifo(skinFile));
+}
+
+// A crash in the middle of an append left its journal: the next start cuts the torn record
+// out before the window, says so on standard error, and the next save starts a record of its
+// own.
+TEST_F(QuorvelTest, TheNextStartUndoesATornRecordAndSaysSo) {
+    session_.WriteSettings({{"Prefix", "Fixed-"}});
+    const std::string file = session_.saveFolder() + "torn.txt";
+    WriteBytes(file, "whole\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    const std::string journal = session_.root() + "/home/.local/state/Quorvel/append.journal";
+    ASSERT_EQ(AppendJournal(journal).Record({file, static_cast<std::uint64_t>(info.st_dev),
+                                             static_cast<std::uint64_t>(info.st_ino),
+                                             static_cast<std::uint64_t>(info.st_size)}),
+              0);
+    WriteBytes(file, "whole\r\nhalf a rec");
+
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(ReadBytes(file), "whole\r\n");
+    EXPECT_FALSE(fs::exists(journal));
+    const std::string log = session_.ProgramLog();
+    EXPECT_NE(log.find("was undone"), std::string::npos) << log;
+    EXPECT_NE(log.find(file), std::string::npos) << log;
+
+    session_.TypeName("torn");
+    session_.Key("Return");
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
+    EXPECT_EQ(ReadBytes(file).substr(0, 7), "whole\r\n");
+    EXPECT_EQ(ReadBytes(file).find("half"), std::string::npos);
+}
+
+} // namespace
+} // namespace quorvel::e2e
