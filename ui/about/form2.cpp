@@ -1,5 +1,6 @@
 #include "ui/about/form2.h"
 
+#include "platform/qt/log_category.h"
 #include "platform/xcb/taskbar_hint.h"
 #include "resources/resource_paths.h"
 #include "ui/about/about_constants.h"
@@ -200,6 +201,7 @@ void Form2::KeepShown(QWidget* window) {
         if (target == nullptr || !shown_ || !target->isMinimized()) {
             return;
         }
+        qCWarning(quorvelLog) << "a window was minimised while About is open; shown again";
         target->setWindowState(target->windowState() & ~Qt::WindowMinimized);
         target->show();
         if (mainWindow_ != nullptr && mainWindow_->isMinimized()) {
