@@ -1,3 +1,4 @@
+#include "core/ui_language.h"
 #include "platform/posix/command_line.h"
 #include "platform/posix/flock_instance_lock.h"
 #include "platform/posix/posix_file_system.h"
@@ -9,6 +10,7 @@
 #include "platform/qt/log_category.h"
 #include "platform/qt/qsettings_store.h"
 #include "platform/qt/qt_beeper.h"
+#include "platform/qt/qt_translations.h"
 #include "platform/qt/termination_notifier.h"
 #include "platform/sound/lazy_cue_player.h"
 #include "platform/xcb/make_clipboard_reader.h"
@@ -21,6 +23,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <memory>
 #include <string>
@@ -40,6 +43,9 @@ int main(int argc, char** argv) {
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};
     QApplication app(toolkitArgc, toolkitArgv);
+    // Qt's dialogs speak the program's language, whatever the locale.
+    const QtTranslations qtTexts(
+        QString::fromStdString(UiLanguage(QLocale::system().name().toStdString())));
     // The clipboard's owner may take a while with a large text: ask it first thing.
     const std::unique_ptr<ClipboardReader> clipboard = MakeClipboardReader();
 

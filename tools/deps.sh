@@ -7,6 +7,7 @@ packages=(
     # build
     build-essential cmake ninja-build pkg-config clang clang-format clang-tidy libclang-rt-dev
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-wayland
+    qt6-translations-l10n
     libxcb1-dev libgl-dev libxkbcommon-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # headless test runs

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -207,6 +208,40 @@ TEST_F(Form2Test, OffersNoCloseOfItsOwn) {
     EXPECT_FALSE(form().close());
     EXPECT_TRUE(form().isVisible());
     EXPECT_FALSE(main_.isEnabled());
+}
+
+} // namespace
+} // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// Closing gives the focus to the control named at the opening, not to the one that had it.
+TEST_F(AboutFixture, ClosingGivesTheFocusToTheNamedControlOfTheMainWindow) {
+    auto* nameBox = new QLineEdit(&main_);
+    auto* other = new QLineEdit(&main_);
+    nameBox->show();
+    other->show();
+    other->setFocus();
+    form().OpenOver(255, nameBox);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &form(); }));
+    QTest::keyClick(control<QPushButton>("Command1"), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &main_; }));
+    EXPECT_EQ(QApplication::focusWidget(), nameBox);
+}
+
+TEST_F(AboutFixture, AMinimisedAboutWindowComesBackWhileOpen) {
+    form().OpenOver(255);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &form(); }));
+    form().setWindowState(form().windowState() | Qt::WindowMinimized);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !form().isMinimized() && form().isVisible(); }));
+    main_.setWindowState(main_.windowState() | Qt::WindowMinimized);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !main_.isMinimized(); }));
+    form().CloseAbout();
+    main_.setWindowState(main_.windowState() | Qt::WindowMinimized);
+    QTest::qWait(50);
+    EXPECT_TRUE(main_.isMinimized()) << "once About is closed, minimising is the user's own";
+    main_.setWindowState(Qt::WindowNoState);
 }
 
 } // namespace

@@ -114,6 +114,23 @@ bool BellWindowWatch::WindowExists(std::uint32_t window) {
     return XGetWindowAttributes(connection_->display, window, &attributes) != 0;
 }
 
+bool BellWindowWatch::Viewable(std::uint32_t window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(connection_->display, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+std::optional<std::pair<int, int>> BellWindowWatch::ScreenPosition(std::uint32_t window) {
+    Display* display = connection_->display;
+    int x = 0;
+    int y = 0;
+    Window child = None;
+    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child)) {
+        return std::nullopt;
+    }
+    return std::make_pair(x, y);
+}
+
 long long BellWindowWatch::Opacity(std::uint32_t window) {
     const auto value = OneItem(connection_->display, window, "_NET_WM_WINDOW_OPACITY", XA_CARDINAL);
     return value ? static_cast<long long>(*value) : -1;

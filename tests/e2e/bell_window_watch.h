@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace quorvel::e2e {
 
@@ -21,6 +23,10 @@ public:
 
     bool HasWindowManager();
     bool WindowExists(std::uint32_t window);
+    // Mapped and not minimised: the window can be seen.
+    bool Viewable(std::uint32_t window);
+    // The window's top-left corner on the screen; nothing when it is gone.
+    std::optional<std::pair<int, int>> ScreenPosition(std::uint32_t window);
     // The bells seen so far, after reading every notice the server has sent.
     int Bells();
     // True once `count` bells were seen; false at `deadline`.

@@ -142,6 +142,35 @@ bool QuorvelSession::RunTool(const std::vector<std::string>& argv) {
     return RunForOutput(argv, ProgramEnvironment(), ToolLimit).has_value();
 }
 
+bool QuorvelSession::Xdotool(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return RunTool(argv);
+}
+
+std::uint32_t QuorvelSession::FindShownWindow(const std::string& namePattern) {
+    const auto found =
+        RunForOutput({"xdotool", "search", "--sync", "--onlyvisible", "--name", namePattern},
+                     ProgramEnvironment(), std::chrono::duration_cast<milliseconds>(Patience));
+    return found ? FirstNumber(*found) : 0;
+}
+
+std::uint32_t QuorvelSession::FocusedWindow() {
+    const auto focus = RunForOutput({"xdotool", "getwindowfocus"}, ProgramEnvironment(), ToolLimit);
+    return focus ? FirstNumber(*focus) : 0;
+}
+
+bool QuorvelSession::WaitForFocus(std::uint32_t window) {
+    const auto deadline = Clock::now() + Patience;
+    while (Clock::now() < deadline) {
+        if (window != 0 && FocusedWindow() == window) {
+            return true;
+        }
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    return false;
+}
+
 std::uint32_t QuorvelSession::WaitForWindow() {
     // The leader window Qt makes is never shown; only the real window is visible.
     const auto found =

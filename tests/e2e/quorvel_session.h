@@ -78,6 +78,13 @@ public:
     void ClickAt(std::uint32_t window, Place place);
     // Puts `name` into the name box: select all, then type.
     void TypeName(const std::string& name);
+    // Any other xdotool command; false when it failed or did not end in time.
+    bool Xdotool(const std::vector<std::string>& arguments);
+    // The shown window whose name matches the pattern, or 0 within Patience.
+    std::uint32_t FindShownWindow(const std::string& namePattern);
+    // True once the window has the keyboard focus; false after Patience.
+    bool WaitForFocus(std::uint32_t window);
+    std::uint32_t FocusedWindow();
 
     // Hands every folder of the session to `user`, for runs under a user other than root, and
     // starts the program from a copy inside the session: the build folder may be one that only

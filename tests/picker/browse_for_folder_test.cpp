@@ -2,18 +2,25 @@
 #include "ui/picker/browse_for_folder.h"
 #include "ui/picker/choose_save_folder.h"
 
+#include "platform/qt/qt_translations.h"
 #include "tests/support/temp_folder.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QUrl>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -191,6 +198,98 @@ TEST_F(BrowseForFolderTest, OpensAtTheDefaultPlaceWhenNoInitialFolderIsGiven) {
     });
     (void)BrowseForFolder(&owner_, QStringLiteral("Папка"), QString());
     EXPECT_EQ(opened, defaultPlace);
+}
+
+// Accepts every message box that comes up meanwhile, as a hasty user would.
+class MessageBoxAccepter final {
+public:
+    MessageBoxAccepter() {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(top);
+                    box != nullptr && box->isVisible()) {
+                    ++seen;
+                    box->accept();
+                    if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                        yes->click();
+                    }
+                }
+            }
+        });
+        poll_.start(10);
+    }
+    int seen = 0;
+
+private:
+    QTimer poll_;
+};
+
+TEST_F(BrowseForFolderTest, DeletesNothingFromInside) {
+    ASSERT_TRUE(QDir().mkpath(folder("full")));
+    const QString kept = folder("full") + QStringLiteral("/keep.txt");
+    {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("text");
+    }
+    MessageBoxAccepter accepter;
+    bool newFolderOffered = true;
+    DialogDriver driver([&](QFileDialog& dialog) {
+        EXPECT_TRUE(dialog.testOption(QFileDialog::ReadOnly));
+        ClickFolder(dialog, folder("full"));
+        QAbstractItemView* view = ShownFolderView(dialog);
+        ASSERT_NE(view, nullptr);
+        QTest::keyClick(view, Qt::Key_Delete);
+        QTest::qWait(200); // any confirmation is answered by the accepter meanwhile
+        auto* newFolder = dialog.findChild<QToolButton*>(QStringLiteral("newFolderButton"));
+        newFolderOffered = newFolder != nullptr && newFolder->isVisible() && newFolder->isEnabled();
+        ClickButton(dialog, QDialogButtonBox::Cancel);
+    });
+    (void)BrowseForFolder(&owner_, QStringLiteral("Папка"), root());
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_EQ(accepter.seen, 0) << "no question of deleting is asked";
+    EXPECT_FALSE(newFolderOffered);
+}
+
+TEST_F(BrowseForFolderTest, StatusLineShowsOnlyAFolderForTheComputerEntry) {
+    QString afterComputer;
+    DialogDriver driver([&](QFileDialog& dialog) {
+        ClickFolder(dialog, folder("alpha"));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return StatusLineText(dialog) == folder("alpha"); }, kGuardMs));
+        auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+        ASSERT_NE(sidebar, nullptr);
+        QModelIndex computer;
+        for (int row = 0; row < sidebar->model()->rowCount(); ++row) {
+            const QModelIndex index = sidebar->model()->index(row, 0);
+            if (index.data(Qt::UserRole + 1).toUrl() == QUrl(QStringLiteral("file:"))) {
+                computer = index;
+            }
+        }
+        ASSERT_TRUE(computer.isValid()) << "no computer entry in the side bar";
+        QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {},
+                          sidebar->visualRect(computer).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.directory().path() != root(); }, kGuardMs));
+        QTest::qWait(100);
+        afterComputer = StatusLineText(dialog);
+        ClickButton(dialog, QDialogButtonBox::Cancel);
+    });
+    (void)BrowseForFolder(&owner_, QStringLiteral("Папка"), root());
+    EXPECT_EQ(afterComputer, folder("alpha"));
+}
+
+TEST_F(BrowseForFolderTest, QtsOwnTextsSpeakTheUiLanguage) {
+    const QtTranslations russian(QStringLiteral("ru"));
+    ASSERT_TRUE(russian.installed()) << "qt6-translations-l10n missing?";
+    QString cancelText;
+    DialogDriver driver([&](QFileDialog& dialog) {
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        cancelText = buttons->button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&'));
+        ClickButton(dialog, QDialogButtonBox::Cancel);
+    });
+    (void)BrowseForFolder(&owner_, SaveFolderDialogTitle(), root());
+    EXPECT_EQ(cancelText, QStringLiteral("Отмена"));
 }
 
 // The folder button's whole choice, through the real dialog.

@@ -77,14 +77,14 @@ TEST_F(Form1Test, TheScrollBarSetsTheOpacityAndStoresIt) {
     Start();
     Click("Image3");
     QScrollBar* bar = HScroll1();
-    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
     EXPECT_EQ(Stored("Transp"), "32");
     EXPECT_NEAR(form_->windowOpacity(), 32 / 255.0, 0.002);
-    bar->triggerAction(QAbstractSlider::SliderSingleStepSub); // one arrow click to the left
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); // one arrow click to the left
     EXPECT_EQ(Stored("Transp"), "33");
-    bar->triggerAction(QAbstractSlider::SliderPageStepSub); // one track click
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd); // one track click
     EXPECT_EQ(Stored("Transp"), "43");
-    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
     EXPECT_EQ(Stored("Transp"), "255");
     EXPECT_TRUE(IsLayered(form_.get())); // opaque, but layered for the rest of the run
 }
@@ -94,8 +94,8 @@ TEST_F(Form1Test, DraggingTheThumbAppliesOnceOnRelease) {
     Click("Image3");
     QScrollBar* bar = HScroll1();
     bar->setSliderDown(true);
-    bar->setSliderPosition(-200);
-    bar->setSliderPosition(-100);
+    bar->setSliderPosition(200);
+    bar->setSliderPosition(100);
     EXPECT_EQ(Stored("Transp"), "");
     bar->setSliderDown(false);
     EXPECT_EQ(Stored("Transp"), "100");

@@ -15,7 +15,7 @@ TEST_F(Form1Test, AFirstRunShowsTheDesignStateAndWritesNothing) {
     EXPECT_EQ(Text6()->text().toStdString(), SaveFolder());
     EXPECT_EQ(Text7()->text(), QStringLiteral("Text-"));
     EXPECT_EQ(Text5()->text(), QStringLiteral("Text-21.12.2009-09.05.07"));
-    EXPECT_EQ(HScroll1()->value(), -255);
+    EXPECT_EQ(HScroll1()->value(), 255);
     EXPECT_FALSE(IsLayered(form_.get()));
     EXPECT_EQ(Check("Check4")->checkState(), Qt::Unchecked);
     EXPECT_TRUE(Text8()->toPlainText().isEmpty());
@@ -48,7 +48,7 @@ TEST_P(Form1StartTest, AppliesStoredValuesSilentlyAndWritesBackOnlyChanges) {
     const StartCase& c = GetParam();
     Start(c.stored);
     EXPECT_EQ(Text5()->text().toStdString(), c.name);
-    EXPECT_EQ(-HScroll1()->value(), c.alpha);
+    EXPECT_EQ(HScroll1()->value(), c.alpha);
     EXPECT_EQ(IsLayered(form_.get()), c.layered);
     if (c.layered) {
         EXPECT_NEAR(form_->windowOpacity(), c.alpha / 255.0, 0.002);
@@ -146,7 +146,7 @@ TEST_F(Form1Test, ACorruptSettingsFileLeavesTheDefaults) {
     WriteFileBytes(settingsFile_, std::string("\x00\x01[Settings\nTransp==\xff\n", 22));
     Start();
     EXPECT_EQ(Text7()->text(), QStringLiteral("Text-"));
-    EXPECT_EQ(HScroll1()->value(), -255);
+    EXPECT_EQ(HScroll1()->value(), 255);
     EXPECT_EQ(Text6()->text().toStdString(), SaveFolder());
 }
 

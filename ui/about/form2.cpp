@@ -1,5 +1,6 @@
 #include "ui/about/form2.h"
 
+#include "platform/qt/log_category.h"
 #include "platform/xcb/taskbar_hint.h"
 #include "resources/resource_paths.h"
 #include "ui/about/about_constants.h"
@@ -91,6 +92,9 @@ Form2::Form2(PlayCueFn playSoundCue, UrlOpener& opener, QWidget* mainWindow)
 
     CreateControls();
     CentreOnScreen();
+    if (mainWindow_ != nullptr) {
+        mainWindow_->installEventFilter(this); // its minimising while this window is open
+    }
 }
 
 Form2::~Form2() = default;
@@ -153,7 +157,8 @@ void Form2::CentreOnScreen() {
     move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
-void Form2::OpenOver(int alpha) {
+void Form2::OpenOver(int alpha, QWidget* returnFocus) {
+    returnFocus_ = returnFocus;
     if (mainWindow_ != nullptr) {
         // Tie the window to the main one, so the window manager keeps the two together.
         if (QWindow* owner = mainWindow_->window()->windowHandle()) {
@@ -176,12 +181,42 @@ void Form2::OpenOver(int alpha) {
 }
 
 void Form2::CloseAbout() {
-    hide();
     StopFire();
     if (mainWindow_ != nullptr) {
         mainWindow_->setEnabled(true);
+        // Asked for before this window goes: a window manager gives the focus of a window that
+        // disappears to whatever lies below it, unless another window has asked for it first.
         mainWindow_->activateWindow();
+        if (returnFocus_ != nullptr) {
+            returnFocus_->setFocus(Qt::ActiveWindowFocusReason);
+        }
     }
+    hide();
+}
+
+void Form2::KeepShown(QWidget* window) {
+    // A window manager that minimises anyway (openbox takes the owner along) would leave no
+    // usable window: bring it back once the state change has been handled.
+    QTimer::singleShot(0, this, [this, target = QPointer<QWidget>(window)] {
+        if (target == nullptr || !shown_ || !target->isMinimized()) {
+            return;
+        }
+        qCWarning(quorvelLog) << "a window was minimised while About is open; shown again";
+        target->setWindowState(target->windowState() & ~Qt::WindowMinimized);
+        target->show();
+        if (mainWindow_ != nullptr && mainWindow_->isMinimized()) {
+            KeepShown(mainWindow_);
+        }
+        raise();
+        activateWindow();
+    });
+}
+
+void Form2::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && shown_ && isMinimized()) {
+        KeepShown(this);
+    }
+    QWidget::changeEvent(event);
 }
 
 void Form2::Command1Click() {
@@ -285,6 +320,11 @@ void Form2::closeEvent(QCloseEvent* event) {
 }
 
 bool Form2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mainWindow_ && event->type() == QEvent::WindowStateChange && shown_ &&
+        mainWindow_->isMinimized()) {
+        KeepShown(mainWindow_);
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == Command1 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         CloseAbout();

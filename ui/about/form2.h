@@ -37,9 +37,11 @@ public:
     ~Form2() override;
 
     // The opening from the main window (after its own cue): show, disable the main window, take
-    // the main window's opacity (alpha 0..255) and start the flames.
-    void OpenOver(int alpha);
-    // "OK" without its cue, and Esc: hide, stop the flames, give the main window back.
+    // the main window's opacity (alpha 0..255) and start the flames. returnFocus, when given,
+    // takes the keyboard focus when the window closes.
+    void OpenOver(int alpha, QWidget* returnFocus = nullptr);
+    // "OK" without its cue, and Esc: stop the flames, give the main window back and its focus
+    // to returnFocus, then hide.
     void CloseAbout();
     // Label3 and the main window's home page picture.
     void OpenHomePage();
@@ -62,6 +64,7 @@ public:
 protected:
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -72,10 +75,13 @@ private:
     void StopFire();
     void FireTick();
     void FramePainted();
+    // Brings the window back from minimised while this window is open.
+    void KeepShown(QWidget* window);
 
     PlayCueFn playSoundCue_;
     UrlOpener& opener_;
     QPointer<QWidget> mainWindow_;
+    QPointer<QWidget> returnFocus_;
 
     // The flames: the grids, their random source, and the canvas the frames paint into.
     FireGrids grids_;

@@ -6,8 +6,11 @@
 namespace quorvel {
 
 void OpenAboutFromMain(Form1& form1, AboutWindow& about) {
-    QObject::connect(&form1, &Form1::aboutRequested, &form1,
-                     [&form1, &about] { about.Get().OpenOver(form1.TransparencyAlpha()); });
+    QObject::connect(&form1, &Form1::aboutRequested, &form1, [&form1, &about] {
+        // Closing it gives the focus back to the name box.
+        about.Get().OpenOver(form1.TransparencyAlpha(),
+                             form1.findChild<QWidget*>(QStringLiteral("Text5")));
+    });
     QObject::connect(&form1, &Form1::homePageRequested, &form1,
                      [&about] { about.Get().OpenHomePage(); });
 }

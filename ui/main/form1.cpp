@@ -14,6 +14,7 @@
 #include "ui/main/window_effects.h"
 #include "ui/picker/choose_save_folder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -405,6 +406,11 @@ void Form1::Image3Click() {
     PlaySoundCue("101");
     if (HeightTwips() == FoldedTwips) {
         SetHeightTwips(UnfoldedTwips);
+        if (Text8->hasFocus()) {
+            // Hiding the focused note pad would hand the focus on to the name box with its text
+            // selected; the window keeps it instead, so nothing typed lands in a box unseen.
+            setFocus(Qt::OtherFocusReason);
+        }
         Text8->hide();
         Label1->show();
     } else if (HeightTwips() == UnfoldedTwips) {
@@ -434,13 +440,13 @@ void Form1::Image2Click() {
 
 void Form1::HScroll1Change() {
     PlaySoundCue("102");
-    const int alpha = -HScroll1->value();
+    const int alpha = HScroll1->value();
     SetTransparent1(this, alpha);
     WriteSetting(services_.settingsStore, TranspSetting, alpha);
 }
 
 int Form1::TransparencyAlpha() const {
-    return -HScroll1->value();
+    return HScroll1->value();
 }
 
 void Form1::Check4Click() {
@@ -453,7 +459,12 @@ void Form1::Check4Click() {
 
 void Form1::Command1Click() {
     PlaySoundCue("101");
-    if (const auto folderText = ChooseSaveFolder(this, services_.folderDialog)) {
+    const auto folderText = ChooseSaveFolder(this, services_.folderDialog);
+    // The window manager may give the focus to none of the program's windows once the dialog
+    // is gone: take it back, on the button, so Enter and Esc work again.
+    activateWindow();
+    Command1->setFocus(Qt::OtherFocusReason);
+    if (folderText) {
         Text6->setText(*folderText);
         WriteSetting(services_.settingsStore, PathSaveSetting, Utf8(Text6->text()));
     }
@@ -468,7 +479,7 @@ void Form1::SetPrefixText(const std::string& text) {
     Text7->setText(FromUtf8(text));
 }
 void Form1::SetTransparency(int alpha) {
-    HScroll1->setValue(-alpha);
+    HScroll1->setValue(alpha);
 }
 void Form1::SetSoundsValue(int value) {
     Check4->setValue(value);
@@ -489,6 +500,11 @@ void Form1::paintEvent(QPaintEvent*) {
 }
 
 void Form1::mousePressEvent(QMouseEvent* event) {
+    // A press that a control let through (a check box or a button ignores the right and the
+    // middle button) is the control's, not the window's face.
+    if (childAt(event->position().toPoint()) != nullptr) {
+        return;
+    }
     // Any button on the window's own surface moves the window, as a title bar would.
     QWindow* window = windowHandle();
     if (window != nullptr && window->startSystemMove()) {
@@ -527,6 +543,15 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     }
     auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == this) {
+        // The window's own keys, while it holds the focus itself; keys a control passed up stay
+        // the control's.
+        if (QApplication::focusWidget() == this && IsEsc(key)) {
+            StoreNoteAndEnd();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == Text5) {
         return Text5KeyPress(key);
     }

@@ -150,7 +150,7 @@ private:
     QLabel* Label2 = nullptr;             // "Префикс имени файла"
     QLineEdit* Text7 = nullptr;           // the prefix box
     QLabel* Label3 = nullptr;             // "Прозрачность"
-    QScrollBar* HScroll1 = nullptr;       // opacity; its value is minus the alpha
+    QScrollBar* HScroll1 = nullptr;       // opacity, 255 at the left end to 32
     ThreeStateCheckBox* Check4 = nullptr; // "Звуки"
     QCheckBox* Check3 = nullptr;          // "Поверх всех окон", shown only
     QCheckBox* Check5 = nullptr;          // "Вставлять время и дату", shown only

@@ -5,6 +5,7 @@
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
 #include "ui/main/form1.h"
+#include "ui/main/opacity_scroll_bar.h"
 #include "ui/main/twips.h"
 
 #include <QCheckBox>
@@ -96,14 +97,7 @@ void Form1::CreateControls() {
                   TwipsRect(1980, 1560, 1815, 285));
     Label3 = Place(new QLabel(QStringLiteral("Прозрачность"), this), "Label3",
                    TwipsRect(120, 1920, 1155, 195));
-    HScroll1 =
-        Place(new QScrollBar(Qt::Horizontal, this), "HScroll1", TwipsRect(1380, 1920, 2415, 195));
-    // The bar runs from 255 at its left end to 32 at its right; a negated range gives arrow and
-    // track clicks their right direction.
-    HScroll1->setRange(-TranspSetting.design, -MinTransp);
-    HScroll1->setSingleStep(1);
-    HScroll1->setPageStep(10);
-    HScroll1->setValue(-TranspSetting.design);
+    HScroll1 = Place(new OpacityScrollBar(this), "HScroll1", TwipsRect(1380, 1920, 2415, 195));
     HScroll1->setTracking(false); // a drag applies once, on release
     Check4 = Place(new ThreeStateCheckBox(QStringLiteral("Звуки"), this), "Check4",
                    TwipsRect(120, 2220, 795, 195));
@@ -141,10 +135,11 @@ void Form1::CreateControls() {
     Text8->setFocusPolicy(Qt::StrongFocus);
     setTabOrder(Text5, Text8);
 
-    // Esc and the typed-character filter, and labels that keep presses from dragging.
+    // Esc and the typed-character filter, and labels that keep presses from dragging; the
+    // window itself for its Esc while no control holds the focus.
     for (QObject* o :
          std::initializer_list<QObject*>{Text5, Text7, Text6, Text8, Check1, Check2, Check4,
-                                         Command1, Label1, Label2, Label3, Label4}) {
+                                         Command1, Label1, Label2, Label3, Label4, this}) {
         o->installEventFilter(this);
     }
 

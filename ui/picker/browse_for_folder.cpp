@@ -53,7 +53,9 @@ void PlaceAboveFolderView(QFileDialog& dialog, QLabel* statusLine) {
 QString BrowseForFolder(QWidget* owner, const QString& title, const QString& initialFolder) {
     QFileDialog dialog(owner, title);
     dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    // Only for choosing: no renaming, deleting or making of folders from inside it.
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog |
+                      QFileDialog::ReadOnly);
     if (owner != nullptr) {
         dialog.setWindowModality(Qt::WindowModal);
     }
@@ -66,9 +68,10 @@ QString BrowseForFolder(QWidget* owner, const QString& title, const QString& ini
     // A long path is cut at the edge instead of widening the dialog.
     statusLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     PlaceAboveFolderView(dialog, statusLine);
-    // An item without a file-system path (the empty text) leaves the line as it was.
+    // An item without a file-system path (the computer entry, the empty text) leaves the line
+    // as it was: it shows only folders that the dialog could give.
     const auto show = [statusLine](const QString& path) {
-        if (!path.isEmpty()) {
+        if (!path.isEmpty() && QFileInfo(path).isDir()) {
             statusLine->setText(FolderText(path));
         }
     };

@@ -1,0 +1,32 @@
+#include "core/ui_language.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quorvel {
+namespace {
+
+struct LanguageCase {
+    const char* locale;
+    const char* language;
+};
+
+class UiLanguageTest : public testing::TestWithParam<LanguageCase> {};
+
+TEST_P(UiLanguageTest, IsRussianWhereTheProgramHasNoOtherTexts) {
+    EXPECT_EQ(UiLanguage(GetParam().locale), GetParam().language) << GetParam().locale;
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, UiLanguageTest,
+                         testing::Values(LanguageCase{"C", "ru"}, LanguageCase{"POSIX", "ru"},
+                                         LanguageCase{"", "ru"}, LanguageCase{"en_US", "ru"},
+                                         LanguageCase{"en_US.UTF-8", "ru"},
+                                         LanguageCase{"de-DE", "ru"}, LanguageCase{"ru", "ru"},
+                                         LanguageCase{"ru_RU.UTF-8", "ru"},
+                                         LanguageCase{"ru_UA@euro", "ru"},
+                                         // a language code that only starts like "ru"
+                                         LanguageCase{"rue_UA", "ru"}));
+
+} // namespace
+} // namespace quorvel

@@ -1,0 +1,205 @@
+// The windows under a real window manager: where the focus goes after the folder dialog and the
+// About window, minimising while About is open, presses that must not drag the window, and the
+// real folder dialog driven by keys.
+#include "tests/e2e/quorvel_test.h"
+
+#include <filesystem>
+#include <thread>
+
+namespace quorvel::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+inline constexpr Place FolderButton{242, 214}; // Command1, ">"
+inline constexpr Place AboutPicture{232, 172}; // Image1
+inline constexpr Place SourceOption{166, 54};  // Check1
+inline constexpr Place SoundsOption{14, 154};  // Check4
+inline constexpr Place SkinTitle{150, 8};      // the window's own face
+
+const std::string DialogName = "^Выберите папку для сохранения$";
+const std::string AboutName = "^About Quorvel$";
+
+class WindowsTest : public QuorvelTest {
+protected:
+    // The folder dialog over the unfolded window, with the keyboard focus.
+    std::uint32_t OpenFolderDialog() {
+        session_.ClickAt(window_, SettingsTool);
+        session_.ClickAt(window_, FolderButton);
+        const std::uint32_t dialog = session_.FindShownWindow(DialogName);
+        EXPECT_NE(dialog, 0U) << session_.ProgramLog();
+        EXPECT_TRUE(session_.WaitForFocus(dialog));
+        return dialog;
+    }
+    std::uint32_t OpenAbout() {
+        session_.ClickAt(window_, SettingsTool);
+        session_.ClickAt(window_, AboutPicture);
+        const std::uint32_t about = session_.FindShownWindow(AboutName);
+        EXPECT_NE(about, 0U) << session_.ProgramLog();
+        EXPECT_TRUE(session_.WaitForFocus(about));
+        return about;
+    }
+    // The name box has the keyboard focus: a name typed and Enter save under that name.
+    void ExpectNameBoxSaves(const std::string& name) {
+        session_.TypeName(name);
+        session_.Key("Return");
+        ExpectEndsCleanly();
+        EXPECT_TRUE(fs::exists(session_.saveFolder() + name + ".txt"))
+            << "the keys went elsewhere; saved: "
+            << ::testing::PrintToString(FolderNames(session_.saveFolder()));
+    }
+};
+
+// --- The folder dialog ---
+
+TEST_F(WindowsTest, AFolderTypedIntoTheDialogIsChosenAndEscThenEnds) {
+    session_.WriteSettings();
+    const std::string chosen = session_.root() + "/chosen";
+    fs::create_directories(chosen);
+    Start();
+    OpenFolderDialog();
+    session_.Type(chosen);
+    session_.Key("Return");
+    // The main window has the focus back, on ">": Esc ends the run as the button's Esc does.
+    ASSERT_TRUE(session_.WaitForFocus(window_)) << "focus is on " << session_.FocusedWindow();
+    session_.Key("Escape");
+    ExpectEndsCleanly();
+    EXPECT_EQ(session_.StoredValue("PathSave"), chosen + "/");
+}
+
+TEST_F(WindowsTest, ACancelledDialogGivesTheFocusBackAndChangesNothing) {
+    session_.WriteSettings();
+    Start();
+    OpenFolderDialog();
+    session_.Key("Escape");
+    ASSERT_TRUE(session_.WaitForFocus(window_)) << "focus is on " << session_.FocusedWindow();
+    session_.Key("Escape");
+    ExpectEndsCleanly();
+    EXPECT_EQ(session_.StoredValue("PathSave"), session_.saveFolder());
+}
+
+// --- The About window ---
+
+// Under xfwm4 the focus went to the window below when About hid before the main window asked
+// for it; the main window now asks first, whatever the window manager.
+TEST_F(WindowsTest, EscInAboutGivesTheFocusBackToTheNameBox) {
+    session_.WriteSettings();
+    Start();
+    OpenAbout();
+    session_.Key("Escape");
+    ASSERT_TRUE(session_.WaitForFocus(window_)) << "focus is on " << session_.FocusedWindow();
+    ExpectNameBoxSaves("after-about");
+}
+
+// Which window the window manager is asked to minimise while About is open.
+struct MinimiseCase {
+    const char* name;
+    bool about; // About itself, or the main window
+};
+
+void PrintTo(const MinimiseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MinimiseTest : public WindowsTest, public testing::WithParamInterface<MinimiseCase> {};
+
+TEST_P(MinimiseTest, BothWindowsComeBackAndStayUsable) {
+    session_.WriteSettings();
+    Start();
+    const std::uint32_t about = OpenAbout();
+    ASSERT_NE(about, 0U);
+    ASSERT_TRUE(
+        session_.Xdotool({"windowminimize", std::to_string(GetParam().about ? about : window_)}));
+    const auto deadline = Clock::now() + Patience;
+    bool back = false;
+    while (!back && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        back = session_.x().Viewable(about) && session_.x().Viewable(window_);
+    }
+    ASSERT_TRUE(back) << "about " << session_.x().Viewable(about) << ", main "
+                      << session_.x().Viewable(window_);
+    ASSERT_TRUE(session_.WaitForFocus(about)) << "focus is on " << session_.FocusedWindow();
+    session_.Key("Escape");
+    ASSERT_TRUE(session_.WaitForFocus(window_)) << "focus is on " << session_.FocusedWindow();
+    ExpectNameBoxSaves("after-minimise");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MinimiseTest,
+                         testing::Values(MinimiseCase{"About", true}, MinimiseCase{"Main", false}),
+                         [](const auto& test_info) { return std::string(test_info.param.name); });
+
+// --- The settings panel and the hidden note pad ---
+
+TEST_F(WindowsTest, OpeningThePanelFromTheNotePadLeavesTheNameBoxAlone) {
+    session_.WriteSettings();
+    Start();
+    session_.ClickAt(window_, Chevron); // the note pad, with the focus
+    session_.ClickAt(window_, Chevron); // folded: the focus stays in the note
+    session_.ClickAt(window_, SettingsTool);
+    // Had the name box taken the focus with its text selected, these would save "zz".
+    session_.Type("zz");
+    session_.Key("Return");
+    session_.Key("Escape");
+    ExpectEndsCleanly();
+    EXPECT_TRUE(FolderNames(session_.saveFolder()).empty())
+        << ::testing::PrintToString(FolderNames(session_.saveFolder()));
+}
+
+// --- Presses that are a control's ---
+
+struct PressCase {
+    const char* name;
+    Place place;
+    int button;
+    bool unfold;
+    bool moves;
+};
+
+void PrintTo(const PressCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PressTest : public WindowsTest, public testing::WithParamInterface<PressCase> {};
+
+TEST_P(PressTest, OnlyTheFaceDragsTheWindow) {
+    session_.WriteSettings();
+    Start();
+    const PressCase& c = GetParam();
+    if (c.unfold) {
+        session_.ClickAt(window_, SettingsTool);
+    }
+    const auto start = session_.x().ScreenPosition(window_);
+    ASSERT_TRUE(start.has_value());
+    const std::pair<int, int> before = *start;
+    const std::string button = std::to_string(c.button);
+    session_.Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(c.place.x),
+                      std::to_string(c.place.y), "mousedown", button});
+    // The window manager takes the pointer once the program asked it to move the window.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int step = 0; step < 4; ++step) {
+        session_.Xdotool({"mousemove_relative", "--", "15", "10"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    session_.Xdotool({"mouseup", button});
+    const auto deadline = Clock::now() + std::chrono::seconds(c.moves ? 10 : 1);
+    std::pair<int, int> after = session_.x().ScreenPosition(window_).value_or(before);
+    while (after == before && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        after = session_.x().ScreenPosition(window_).value_or(before);
+    }
+    EXPECT_EQ(after != before, c.moves)
+        << before.first << "," << before.second << " -> " << after.first << "," << after.second;
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, PressTest,
+                         testing::Values(PressCase{"FaceLeft", SkinTitle, 1, false, true},
+                                         PressCase{"Check1Right", SourceOption, 3, false, false},
+                                         PressCase{"Check1Middle", SourceOption, 2, false, false},
+                                         PressCase{"Check2Right", FolderOption, 3, false, false},
+                                         PressCase{"Check4Right", SoundsOption, 3, true, false},
+                                         PressCase{"Command1Right", FolderButton, 3, true, false},
+                                         PressCase{"Command1Middle", FolderButton, 2, true, false}),
+                         [](const auto& test_info) { return std::string(test_info.param.name); });
+
+} // namespace
+} // namespace quorvel::e2e
