@@ -14,7 +14,7 @@ packages=(
     weston wl-clipboard
     python3
     # install checks and measuring
-    desktop-file-utils appstream time dpkg-dev file groff-base man-db
+    desktop-file-utils appstream time dpkg-dev file groff-base man-db lintian
 )
 
 missing=()

@@ -7,15 +7,17 @@ expected_install_files() {
         bin/quorvel \
         bin/quorvel-grab \
         lib/quorvel/quorvel-sound.so \
-        share/applications/quorvel.desktop \
+        share/applications/org.example.Quorvel.desktop \
         share/metainfo/org.example.Quorvel.metainfo.xml \
         share/man/man1/quorvel.1.gz \
-        share/man/man1/quorvel-grab.1.gz
+        share/man/man1/quorvel-grab.1.gz \
+        share/doc/quorvel/copyright \
+        share/doc/quorvel/changelog.gz
     for size in 16 24 32 48 256; do
-        printf 'share/icons/hicolor/%sx%s/apps/quorvel.png\n' "$size" "$size"
+        printf 'share/icons/hicolor/%sx%s/apps/org.example.Quorvel.png\n' "$size" "$size"
     done
     if [ -f "$icon_dir/quorvel.svg" ]; then
-        printf '%s\n' share/icons/hicolor/scalable/apps/quorvel.svg
+        printf '%s\n' share/icons/hicolor/scalable/apps/org.example.Quorvel.svg
     fi
 }
 
