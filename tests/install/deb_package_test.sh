@@ -2,13 +2,16 @@
 # Builds the .deb from the build folder's CPack configuration in a temporary folder, unpacks it
 # with dpkg -x and checks its control fields, its maintainer scripts and its file list, and that
 # lintian finds no error and no warning in it.
-# Usage: deb_package_test.sh CPACK CPACK_CONFIG VERSION ICON_DIR
+# Usage: deb_package_test.sh CPACK CPACK_CONFIG VERSION ICON_DIR HARDENED
+# HARDENED: ON when the build has the release hardening (the default preset, which the package
+# is made from); the sanitizer build has not, and is spared the hardening tags.
 set -u
 
 cpack=$1
 config=$2
 version=$3
 icon_dir=$4
+hardened=$5
 here=$(dirname "$0")
 . "$here/install_layout.sh"
 
@@ -74,14 +77,16 @@ for script in preinst postinst prerm postrm triggers; do
     grep -qx "\./$script" "$work/control-files.txt" && fail "the package has a $script"
 done
 
-# lintian: no error, no warning, and none of the hardening tags the release build is built to
-# avoid (they are only informational, so they are named here).
+# lintian: no error, no warning, and in a hardened build none of the hardening tags (they are
+# only informational, so they are named here).
 if ! command -v lintian > /dev/null 2>&1; then
     fail "lintian is not installed (tools/deps.sh installs it)"
 else
     lintian --display-info --fail-on error,warning "$deb" > "$work/lintian.txt" 2>&1
     lintian_status=$?
-    grep -E '^[EW]: |^[A-Z]: [^ ]+: hardening-' "$work/lintian.txt" > "$work/lintian-faults.txt"
+    faults='^[EW]: '
+    [ "$hardened" = ON ] && faults="$faults|^[A-Z]: [^ ]+: hardening-"
+    grep -E "$faults" "$work/lintian.txt" > "$work/lintian-faults.txt"
     if [ -s "$work/lintian-faults.txt" ]; then
         cat "$work/lintian-faults.txt"
         fail "lintian finds faults in ${deb##*/}"
