@@ -9,13 +9,15 @@ expected_install_files() {
         bin/quorvel-native-host \
         lib/mozilla/native-messaging-hosts/org.example.quorvel.json \
         lib/quorvel/quorvel-sound.so \
-        share/applications/quorvel.desktop \
+        share/applications/org.example.Quorvel.desktop \
         share/metainfo/org.example.Quorvel.metainfo.xml \
         share/man/man1/quorvel.1.gz \
         share/man/man1/quorvel-grab.1.gz \
-        share/man/man1/quorvel-native-host.1.gz
+        share/man/man1/quorvel-native-host.1.gz \
+        share/doc/quorvel/copyright \
+        share/doc/quorvel/changelog.gz
     for size in 16 24 32 48 256; do
-        printf 'share/icons/hicolor/%sx%s/apps/quorvel.png\n' "$size" "$size"
+        printf 'share/icons/hicolor/%sx%s/apps/org.example.Quorvel.png\n' "$size" "$size"
     done
     for browser in chromium firefox; do
         for file in manifest.json background.js capture.js _locales/ru/messages.json \
@@ -25,7 +27,7 @@ expected_install_files() {
     done
     printf '%s\n' share/quorvel/browser/chromium/service_worker.js
     if [ -f "$icon_dir/quorvel.svg" ]; then
-        printf '%s\n' share/icons/hicolor/scalable/apps/quorvel.svg
+        printf '%s\n' share/icons/hicolor/scalable/apps/org.example.Quorvel.svg
     fi
 }
 

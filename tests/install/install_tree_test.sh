@@ -1,15 +1,33 @@
 #!/bin/sh
 # Installs the build into a temporary prefix and checks the tree: the files, the desktop entry,
-# the AppStream data, the icons and the man pages.
-# Usage: install_tree_test.sh CMAKE BUILD_DIR ICON_DIR VERSION
+# the AppStream data, the icons, the man pages, the licence and the changelog.
+# Usage: install_tree_test.sh CMAKE BUILD_DIR ICON_DIR VERSION SOURCE_DIR
 set -u
 
 cmake=$1
 build_dir=$2
 icon_dir=$3
 version=$4
+source_dir=$5
 here=$(dirname "$0")
 . "$here/install_layout.sh"
+
+app_id=org.example.Quorvel
+# The date the build is made from, worked out here on its own: SOURCE_DATE_EPOCH, else the last
+# commit, in UTC. Empty when neither is there (a tarball): then only its form is checked.
+build_epoch=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct 2> /dev/null)}
+build_date=
+[ -n "$build_epoch" ] && build_date=$(date -u -d "@$build_epoch" +%Y-%m-%d)
+
+# $1: what holds the date; $2: the date found there.
+check_build_date() {
+    if [ -n "$build_date" ]; then
+        [ "$2" = "$build_date" ] || fail "$1 is dated '$2', not the build's date $build_date"
+    else
+        printf '%s\n' "$2" | grep -qx '[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]' ||
+            fail "$1 is dated '$2', not YYYY-MM-DD"
+    fi
+}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -55,16 +73,22 @@ for manifest in "$prefix/etc/chromium/native-messaging-hosts/org.example.quorvel
     [ "$host" = "$prefix/bin/quorvel-native-host" ] || fail "$manifest names the host $host"
 done
 
-desktop=$prefix/share/applications/quorvel.desktop
+desktop=$prefix/share/applications/$app_id.desktop
 if [ -f "$desktop" ]; then
     desktop-file-validate "$desktop" > "$work/desktop.log" 2>&1 || {
         cat "$work/desktop.log"
-        fail "desktop-file-validate rejects quorvel.desktop"
+        fail "desktop-file-validate rejects $app_id.desktop"
     }
     # The entry must start something that is installed, under an icon name that is installed.
     exec_line=$(sed -n 's/^Exec=//p' "$desktop")
     [ -x "$prefix/bin/${exec_line%% *}" ] || fail "Exec=$exec_line names no installed program"
-    [ "$(sed -n 's/^Icon=//p' "$desktop")" = quorvel ] || fail "Icon= is not quorvel"
+    icon_name=$(sed -n 's/^Icon=//p' "$desktop")
+    [ "$icon_name" = "$app_id" ] || fail "Icon=$icon_name is not $app_id"
+    [ -f "$prefix/share/icons/hicolor/48x48/apps/$icon_name.png" ] ||
+        fail "no installed icon is called $icon_name"
+    # The class the program's window carries under X11 (WM_CLASS "quorvel", "quorvel").
+    [ "$(sed -n 's/^StartupWMClass=//p' "$desktop")" = quorvel ] ||
+        fail "StartupWMClass is not the window's class quorvel"
     grep -q '^Name\[ru\]=' "$desktop" || fail "no Russian Name"
     grep -q '^Comment\[ru\]=' "$desktop" || fail "no Russian Comment"
     grep -q '^Categories=.*Utility;' "$desktop" || fail "not in the Utility category"
@@ -76,15 +100,72 @@ if [ -f "$metainfo" ]; then
         cat "$work/appstream.log"
         fail "appstreamcli rejects the metainfo file"
     }
-    grep -q '<launchable type="desktop-id">quorvel.desktop</launchable>' "$metainfo" ||
-        fail "the metainfo file does not launch quorvel.desktop"
-    grep -q "@[A-Z_]*@" "$metainfo" && fail "unexpanded @VARIABLES@ in the metainfo file"
-    grep -q "<release version=\"$version\"" "$metainfo" ||
-        fail "the metainfo file's release is not $version"
+    grep -q "<id>$app_id</id>" "$metainfo" || fail "the metainfo id is not $app_id"
+    grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+        fail "the metainfo file does not launch $app_id.desktop"
+    grep -q "@[A-Z_0-9]*@" "$metainfo" && fail "unexpanded @VARIABLES@ in the metainfo file"
+    # One release: this version, dated the day the build is made from.
+    releases=$(grep -c '<release ' "$metainfo")
+    [ "$releases" -eq 1 ] || fail "the metainfo file has $releases releases, not 1"
+    release=$(grep '<release ' "$metainfo")
+    printf '%s\n' "$release" | grep -q "version=\"$version\"" ||
+        fail "the metainfo file's release is not $version: $release"
+    check_build_date "the metainfo release" "$(printf '%s\n' "$release" | sed -n 's/.* date="\([^"]*\)".*/\1/p')"
+    grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "no OARS 1.1 content rating"
+    # Help and bug tracking on the homepage's host.
+    homepage_host=$(sed -n 's|.*<url type="homepage">https://\([^/]*\)/.*|\1|p' "$metainfo")
+    [ -n "$homepage_host" ] || fail "no https homepage in the metainfo file"
+    for kind in help bugtracker; do
+        url=$(sed -n "s|.*<url type=\"$kind\">\\(.*\\)</url>.*|\\1|p" "$metainfo")
+        case $url in
+            "https://$homepage_host/"?*) ;;
+            *) fail "the $kind url '$url' is not on the homepage's host $homepage_host" ;;
+        esac
+    done
 fi
 
+# The licence in Debian's machine-readable form, whose text is the project's LICENSE.
+copyright=$prefix/share/doc/quorvel/copyright
+if [ -f "$copyright" ]; then
+    head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "the copyright file is not in the machine-readable format"
+    grep -qx 'Files: \*' "$copyright" || fail "the copyright file has no Files: * paragraph"
+    grep -qx 'License: Expat' "$copyright" || fail "the copyright file does not name Expat (MIT)"
+    # The stand-alone licence paragraph's body, de-indented, against the LICENSE file from
+    # "Permission" on.
+    awk 'previous == "" && $0 == "License: Expat" { on = 1; next } on { print } { previous = $0 }' \
+        "$copyright" | sed 's/^ //; s/^\.$//' > "$work/licence-deb.txt"
+    sed -n '/^Permission/,$p' "$source_dir/LICENSE" > "$work/licence-src.txt"
+    diff -u "$work/licence-src.txt" "$work/licence-deb.txt" > "$work/licence.diff" || {
+        cat "$work/licence.diff"
+        fail "the copyright file's licence text is not the one in LICENSE"
+    }
+    head -n 3 "$source_dir/LICENSE" | grep -q '^MIT License$' || fail "LICENSE is not the MIT licence"
+fi
+
+# The changelog: compressed at maximum without a name or time stamp, a Debian changelog whose
+# entry is this version, dated the day the build is made from.
+changelog=$prefix/share/doc/quorvel/changelog.gz
+if [ -f "$changelog" ]; then
+    gzip -t "$changelog" || fail "changelog.gz is not a gzip file"
+    # Header: flags byte (no FNAME), four bytes of MTIME (zero), XFL 2 (maximum compression).
+    [ "$(od -An -tu1 -j3 -N6 "$changelog" | tr -s ' ')" = " 0 0 0 0 0 2" ] ||
+        fail "changelog.gz holds a name or time stamp, or is not compressed at -9"
+    gzip -dc "$changelog" > "$work/changelog"
+    [ "$(dpkg-parsechangelog -l "$work/changelog" -S Source)" = quorvel ] ||
+        fail "the changelog is not quorvel's"
+    [ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] ||
+        fail "the changelog's entry is not $version"
+    check_build_date "the changelog entry" \
+        "$(date -u -d "$(dpkg-parsechangelog -l "$work/changelog" -S Date)" +%Y-%m-%d)"
+fi
+
+# quorvel-grab names the version of project().
+[ "$("$prefix/bin/quorvel-grab" --version)" = "quorvel-grab (Quorvel) $version" ] ||
+    fail "quorvel-grab --version does not say $version"
+
 for size in 16 24 32 48 256; do
-    icon=$prefix/share/icons/hicolor/${size}x$size/apps/quorvel.png
+    icon=$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png
     [ -f "$icon" ] || continue
     [ "$(png_size "$icon")" = "${size}x$size" ] || fail "$icon is $(png_size "$icon"), not ${size}x$size"
 done
@@ -102,6 +183,7 @@ page=$man_dir/man1/quorvel.1.gz
 if [ -f "$page" ]; then
     gzip -dc "$page" | head -n 1 | grep -q "\"Quorvel $version\"" ||
         fail "quorvel.1 does not name version $version"
+    check_build_date "quorvel.1" "$(gzip -dc "$page" | head -n 1 | sed -n 's/^\.TH [^ ]* [^ ]* "\([^"]*\)".*/\1/p')"
     # groff itself, all warnings on: any line on stderr is a fault in the page.
     gzip -dc "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z > "$work/groff.log" 2>&1
     [ -s "$work/groff.log" ] && {

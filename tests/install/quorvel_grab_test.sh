@@ -1,10 +1,11 @@
 #!/bin/sh
 # Runs quorvel-grab against stand-in tools on a PATH of their own, so no X server or Wayland
 # compositor is needed: the stand-in quorvel records the arguments it receives.
-# Usage: quorvel_grab_test.sh PATH_TO_QUORVEL_GRAB
+# Usage: quorvel_grab_test.sh PATH_TO_QUORVEL_GRAB VERSION
 set -u
 
 grab_source=$1
+version=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -35,6 +36,7 @@ case "$*" in
         cat "$STATE/title"
         ;;
     "key --clearmodifiers ctrl+c")
+        : > "$STATE/sent-ctrl-c"
         echo 2 > "$STATE/pending"
         ;;
     *)
@@ -46,6 +48,7 @@ STUB
 cat > "$stubs/wtype" <<'STUB'
 #!/bin/sh
 [ "$*" = "-M ctrl c -m ctrl" ] || { echo "wtype stand-in: unexpected arguments: $*" >&2; exit 2; }
+: > "$STATE/sent-ctrl-c"
 echo 2 > "$STATE/pending"
 STUB
 # One reader for both sessions; each checks its own arguments.
@@ -218,12 +221,14 @@ expect_args t
 
 # Missing pieces: a message naming what is missing on stderr, a non-zero status, no quorvel.
 without() {
-    # $1: the tool to leave out; prints a PATH of stand-ins without it
+    # $1: the tools to leave out, joined by "+"; prints a PATH of stand-ins without them
     only=$work/without-$1
     rm -rf "$only"
     mkdir -p "$only"
     cp "$stubs"/* "$only/"
-    rm "$only/$1"
+    for left_out in $(printf '%s\n' "$1" | tr '+' ' '); do
+        rm "$only/$left_out"
+    done
     printf '%s\n' "$only:$base"
 }
 while read -r session tool word expected_status; do
@@ -247,7 +252,48 @@ wayland wtype wtype 127
 wayland wl-paste wl-clipboard 127
 x11 quorvel quorvel 127
 none - DISPLAY 2
+x11 xdotool+wtype neither 127
+wayland xdotool+wtype neither 127
 MISSING
+
+# The helper's own options. Help, version and mistakes end before anything is touched: no
+# Ctrl+C sent, quorvel not started. Only the stand-ins' base tools are on PATH for help and
+# version, and no session: they need neither. Columns: session, PATH ("base" or "stubs"), the
+# status, the stream that must hold the text, the text; then the arguments.
+while read -r session which expected_status stream word args; do
+    case_name="options: $args"
+    fresh "option-$(printf '%s' "$args" | tr -c 'a-z' '_')"
+    echo "t" > "$STATE/title"
+    case $which in
+        base) path=$base ;;
+        *) path=$stub_path ;;
+    esac
+    # shellcheck disable=SC2086 # the row's arguments, split as written
+    grab "$session" "$path" "$app/quorvel-grab" $args
+    [ "$status" -eq "$expected_status" ] || fail "status $status, not $expected_status (stderr: $(cat "$run/err"))"
+    grep -q -- "$word" "$run/$stream" || fail "$stream does not hold '$word': $(cat "$run/$stream")"
+    [ -f "$STATE/sent-ctrl-c" ] && fail "sent Ctrl+C"
+    [ -f "$STATE/args.beside" ] && fail "quorvel was started"
+done << OPTIONS
+none base 0 out Usage:.quorvel-grab --help
+none base 0 out Usage:.quorvel-grab -h
+x11 stubs 0 out Usage:.quorvel-grab --help
+none base 0 out ^quorvel-grab.(Quorvel).$version\$ --version
+x11 stubs 2 err --bogus --bogus
+x11 stubs 2 err --help -x
+x11 stubs 2 err takes.no.arguments extra
+x11 stubs 2 err takes.no.arguments -- --help
+x11 stubs 2 err takes.no.arguments -- -h
+OPTIONS
+
+# "--" alone ends the options and the helper goes on as without it.
+case_name="options: --"
+fresh option-end
+echo "after the options" > "$STATE/title"
+grab x11 "$stub_path" "$app/quorvel-grab" --
+[ "$status" -eq 0 ] || fail "status $status, stderr: $(cat "$run/err")"
+expect_args "after the options"
+expect_new_clipboard
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"
