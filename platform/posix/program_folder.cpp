@@ -42,7 +42,8 @@ bool IsInstalledProgramFolder(const std::string& folder) {
     if (slash == std::string::npos || path.compare(slash + 1, std::string::npos, "bin") != 0) {
         return false;
     }
-    const std::string desktopEntry = path.substr(0, slash) + "/share/applications/org.example.Quorvel.desktop";
+    const std::string desktopEntry =
+        path.substr(0, slash) + "/share/applications/org.example.Quorvel.desktop";
     struct stat info {};
     return ::stat(desktopEntry.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }

@@ -38,7 +38,8 @@ void PrintTo(const FolderCase& c, std::ostream* out) {
 std::string InstalledTree(const std::string& root) {
     fs::create_directories(root + "/prefix/bin");
     fs::create_directories(root + "/prefix/share/applications");
-    WriteFileBytes(root + "/prefix/share/applications/org.example.Quorvel.desktop", "[Desktop Entry]\n");
+    WriteFileBytes(root + "/prefix/share/applications/org.example.Quorvel.desktop",
+                   "[Desktop Entry]\n");
     return root + "/prefix/bin";
 }
 
