@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -226,10 +228,20 @@ void QuorvelSession::GiveTo(uid_t user) {
         fs::copy_file(QUORVEL_PROGRAM, copy);
         program_ = copy;
     }
+    // A folder left to root would make the run under `user` fail for a reason the test does not
+    // name; say which one it was instead.
+    const auto handOver = [user](const fs::path& path, bool followLink) {
+        const int result =
+            followLink ? ::chown(path.c_str(), user, user) : ::lchown(path.c_str(), user, user);
+        if (result != 0) {
+            throw std::runtime_error("cannot hand " + path.string() + " to user " +
+                                     std::to_string(user) + ": " + std::strerror(errno));
+        }
+    };
     for (const auto& entry : fs::recursive_directory_iterator(root())) {
-        ::lchown(entry.path().c_str(), user, user);
+        handOver(entry.path(), false);
     }
-    ::chown(root().c_str(), user, user);
+    handOver(root(), true);
 }
 
 std::string ReadBytes(const std::string& path) {
