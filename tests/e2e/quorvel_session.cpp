@@ -44,33 +44,28 @@ std::uint32_t FirstNumber(const std::string& text) {
 
 } // namespace
 
-QuorvelSession::QuorvelSession() : program_(QUORVEL_PROGRAM) {
-    for (const char* folder : {"config/Quorvel", "runtime", "home", "save", "openbox"}) {
-        fs::create_directories(fs::path(root()) / folder);
-    }
-    ::chmod(runtimeFolder().c_str(), 0700);
-    openbox_ = std::make_unique<ChildProcess>(
-        ChildSpec{{"openbox", "--sm-disable"},
-                  EnvironmentWith(DesktopNames, {"DISPLAY=" + display(), "HOME=" + root() + "/home",
-                                                 "XDG_CONFIG_HOME=" + root() + "/openbox"}),
-                  root() + "/openbox.log",
-                  std::nullopt});
-    watch_ = std::make_unique<BellWindowWatch>(display());
-    const auto deadline = Clock::now() + Patience;
-    while (!watch_->HasWindowManager()) {
-        if (Clock::now() > deadline || !openbox_->Running()) {
-            throw std::runtime_error("openbox did not come up");
-        }
-        std::this_thread::sleep_for(milliseconds(10));
-    }
-}
+QuorvelSession::QuorvelSession()
+    : program_(QUORVEL_PROGRAM),
+      desktop_(
+          [this](const std::string& display) {
+              // The session's folders are there before openbox, which lives in one, starts.
+              for (const char* folder : {"config/Quorvel", "runtime", "home", "save", "openbox"}) {
+                  fs::create_directories(fs::path(root()) / folder);
+              }
+              ::chmod(runtimeFolder().c_str(), 0700);
+              return EnvironmentWith(DesktopNames,
+                                     {"DISPLAY=" + display, "HOME=" + root() + "/home",
+                                      "XDG_CONFIG_HOME=" + root() + "/openbox"});
+          },
+          root() + "/openbox.log", Patience),
+      watch_(std::make_unique<BellWindowWatch>(desktop_.display())) {}
 
 QuorvelSession::~QuorvelSession() = default;
 
 void QuorvelSession::KillServer() {
     // Xlib ends the process whose connection breaks: close the watch's while the server is up.
     watch_.reset();
-    server_.Kill();
+    desktop_.KillServer();
 }
 
 std::string QuorvelSession::configFolder() const {
