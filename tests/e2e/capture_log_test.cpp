@@ -1,7 +1,6 @@
 // The program's log per category: the capture path's steps are heard only when asked for with
 // QT_LOGGING_RULES, each under its own category.
 #include "tests/e2e/quorvel_test.h"
-#include "tests/support/clipboard_owner_process.h"
 
 #include <ostream>
 
@@ -30,9 +29,7 @@ class CaptureLogTest : public QuorvelTest, public ::testing::WithParamInterface<
 TEST_P(CaptureLogTest, TheCapturePathIsLoggedUnderItsCategories) {
     const LogCase& c = GetParam();
     session_.WriteSettings();
-    const std::string clipFile = session_.root() + "/clip.bin";
-    WriteBytes(clipFile, "hello");
-    test::ClipboardOwnerProcess owner({"--mode=text", "--bytes-file=" + clipFile});
+    const auto owner = HoldClipboard("hello", {"--mode=text"});
     std::vector<std::string> environment{"QT_MESSAGE_PATTERN=%{category}: %{message}"};
     if (!c.rules.empty()) {
         environment.push_back("QT_LOGGING_RULES=" + c.rules);
