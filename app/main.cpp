@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     // Under the instance lock and before any window: undo a record a crash cut short.
     if (const JournalRecovery recovery = files.RecoverInterruptedAppend();
         recovery.outcome != RecoveryOutcome::NoJournal) {
-        qCWarning(quorvelLog).noquote() << QString::fromStdString(DescribeRecovery(recovery));
+        qCWarning(saveLog).noquote() << QString::fromStdString(DescribeRecovery(recovery));
     }
     QtBeeper beeper;
     PosixProcessControl process;

@@ -16,6 +16,10 @@ SaveResult Fail(const FileStatus& status, SaveStep step, std::string path, Beepe
     return {status, step, std::move(path)};
 }
 
+SaveResult Done(std::string path) {
+    return {{}, SaveStep::CheckName, std::move(path)};
+}
+
 } // namespace
 
 std::vector<std::string_view> RecordPieces(const SaveRequest& request) {
@@ -38,7 +42,7 @@ SaveResult SaveCapture(const SaveRequest& request, FileSystem& files, Beeper& be
         if (const FileStatus made = files.MakeFolder(ownFolder); !made.Ok()) {
             return Fail(made, SaveStep::MakeFolder, ownFolder, beeper);
         }
-        return {};
+        return Done(ownFolder);
     }
 
     const std::string textFile = TextFilePath(request);
@@ -55,8 +59,9 @@ SaveResult SaveCapture(const SaveRequest& request, FileSystem& files, Beeper& be
         if (const FileStatus renamed = files.MoveNoReplace(textFile, moved); !renamed.Ok()) {
             return Fail(renamed, SaveStep::MoveIntoFolder, moved, beeper);
         }
+        return Done(moved);
     }
-    return {};
+    return Done(textFile);
 }
 
 } // namespace quorvel

@@ -40,7 +40,7 @@ enum class SaveStep {
 struct SaveResult {
     FileStatus status;                   // Ok() when every step succeeded
     SaveStep step = SaveStep::CheckName; // the failing step
-    std::string path;                    // the path that step worked on
+    std::string path; // the path that step worked on; once saved, where the text went
 
     bool Saved() const { return status.Ok(); }
 };

@@ -24,7 +24,7 @@ std::string DocumentsOrHome() {
         return documents.toStdString();
     }
     const QString home = QDir::homePath();
-    qCWarning(quorvelLog).noquote()
+    qCWarning(settingsLog).noquote()
         << "cannot make the documents folder" << documents << "; texts are saved in" << home;
     return home.toStdString();
 }

@@ -134,17 +134,4 @@ Window MapFocusWatch::ClipboardOwner() {
     return XGetSelectionOwner(display_.get(), clipboard);
 }
 
-bool MapFocusWatch::HasWindowManager() {
-    const Atom check = XInternAtom(display_.get(), "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display_.get(), root_, check, 0, 1, False, XA_WINDOW,
-                                          &type, &format, &count, &after, &data);
-    const std::unique_ptr<unsigned char, XFreeDeleter> held(data);
-    return status == Success && count == 1;
-}
-
 } // namespace quorvel::bench

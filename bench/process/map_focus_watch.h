@@ -35,8 +35,6 @@ public:
     void PressKey(unsigned long keysym);
     // The owner of CLIPBOARD, or 0.
     Window ClipboardOwner();
-    // True once a window manager announces itself on the root window.
-    bool HasWindowManager();
 
 private:
     // `window` or the first window under it, `depth` levels down, named `title`; or 0.

@@ -9,8 +9,8 @@
 #include "bench/process/statistics.h"
 #include "bench/process/thread_wakeups.h"
 #include "tests/support/child_process.h"
+#include "tests/support/openbox_desktop.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/xvfb_server.h"
 
 #include <X11/keysym.h>
 #include <cstdio>
@@ -320,25 +320,17 @@ int Main(int argc, char** argv) {
     const Options options = Parse(argc, argv);
     test::TempFolder temp;
     const fs::path root = temp.path();
-    test::XvfbServer server;
-    MapFocusWatch watch(server.display());
-
-    ChildProcess openbox(ChildSpec{{"openbox", "--sm-disable"},
-                                   ChildEnvironment(OwnFolders(root / "openbox", server.display())),
-                                   {},
-                                   std::nullopt});
-    for (const Clock::time_point deadline = Clock::now() + seconds(10);
-         !watch.HasWindowManager();) {
-        if (Clock::now() > deadline) {
-            throw std::runtime_error("openbox did not come up");
-        }
-        std::this_thread::sleep_for(milliseconds(10));
-    }
+    test::OpenboxDesktop desktop(
+        [&root](const std::string& display) {
+            return ChildEnvironment(OwnFolders(root / "openbox", display));
+        },
+        {}, seconds(10));
+    MapFocusWatch watch(desktop.display());
 
     Program quorvel{"Quorvel",
                     "Quorvel",
                     {options.quorvel},
-                    ChildEnvironment(OwnFolders(root / "quorvel", server.display())),
+                    ChildEnvironment(OwnFolders(root / "quorvel", desktop.display())),
                     root / "quorvel" / "save"};
     quorvel.environment.push_back("QT_QPA_PLATFORM=xcb");
     fs::create_directories(quorvel.saveFolder);
@@ -349,14 +341,14 @@ int Main(int argc, char** argv) {
     Program reference{"Reference",
                       "Quorvel reference",
                       {options.reference},
-                      ChildEnvironment(OwnFolders(root / "reference", server.display())),
+                      ChildEnvironment(OwnFolders(root / "reference", desktop.display())),
                       root / "reference" / "save"};
     reference.environment.push_back("QT_QPA_PLATFORM=xcb");
     reference.argv.push_back((reference.saveFolder / "record.txt").string());
     fs::create_directories(reference.saveFolder);
 
     const std::vector<std::string> xclipEnvironment =
-        ChildEnvironment(OwnFolders(root / "xclip", server.display()));
+        ChildEnvironment(OwnFolders(root / "xclip", desktop.display()));
     const std::map<std::size_t, std::string> sizes = {{SmallBytes, "20 B"}, {LargeBytes, "20 MB"}};
     std::map<std::pair<std::string, std::size_t>, Cell> cells;
     for (const auto& [bytes, sizeName] : sizes) {
@@ -489,7 +481,7 @@ int Main(int argc, char** argv) {
     std::cout << "- idle wake-ups, at most the reference's " << Format(idle["Reference"].perSecond)
               << " per s: " << Format(idle["Quorvel"].perSecond) << " per s, "
               << Verdict(idle["Quorvel"].perSecond, idle["Reference"].perSecond, "per s") << ".\n";
-    openbox.Stop();
+    desktop.StopWindowManager();
     return 0;
 }
 

@@ -7,7 +7,7 @@ namespace quorvel::host {
 
 // The browsers' native messaging frame: a 32-bit length in the machine's byte order, then that
 // many bytes of UTF-8 JSON.
-inline constexpr std::size_t MaxMessageBytes = 64 * 1024;
+inline constexpr std::size_t MaxMessageBytes = std::size_t{64} * 1024;
 
 enum class FrameStatus { Read, Closed, Truncated, TooLong, ReadError };
 

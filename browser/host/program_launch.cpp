@@ -30,8 +30,8 @@ public:
     posix_spawn_file_actions_t* actions() { return &actions_; }
 
 private:
-    posix_spawnattr_t attributes_;
-    posix_spawn_file_actions_t actions_;
+    posix_spawnattr_t attributes_{};
+    posix_spawn_file_actions_t actions_{};
 };
 
 std::string FolderOf(const std::string& path) {
@@ -82,7 +82,7 @@ std::string ChooseProgram(const std::string& hostPath) {
         return named;
     }
     if (!hostPath.empty()) {
-        const std::string beside = FolderOf(hostPath) + "/quorvel";
+        std::string beside = FolderOf(hostPath) + "/quorvel";
         if (::access(beside.c_str(), X_OK) == 0) {
             return beside;
         }

@@ -11,7 +11,7 @@
 namespace quorvel::host {
 namespace {
 
-inline constexpr std::size_t MaxUrlBytes = 8 * 1024;
+inline constexpr std::size_t MaxUrlBytes = std::size_t{8} * 1024;
 
 struct Checked {
     std::string url;

@@ -47,8 +47,8 @@ void QSettingsStore::Open() {
     case SettingsFileRead::Kind::Unreadable:
         // Not damaged, only closed to this user: writing would replace what cannot be seen.
         writable_ = false;
-        qCWarning(quorvelLog) << "Cannot read the settings file" << filePath_ << "(" << file.error
-                              << "); using the defaults, and this run's settings are not stored";
+        qCWarning(settingsLog) << "Cannot read the settings file" << filePath_ << "(" << file.error
+                               << "); using the defaults, and this run's settings are not stored";
         return;
     case SettingsFileRead::Kind::NotRegular:
         RecoverDamaged({});
@@ -83,16 +83,16 @@ void QSettingsStore::RecoverDamaged(const std::map<QString, QString>& kept) {
     if (!aside) {
         // Writing over it would lose it for good: the run works on what could be read.
         writable_ = false;
-        qCWarning(quorvelLog) << "The settings file" << filePath_
-                              << "cannot be read as settings and cannot be moved aside; kept"
-                              << kept.size() << "values, this run's settings are not stored";
+        qCWarning(settingsLog) << "The settings file" << filePath_
+                               << "cannot be read as settings and cannot be moved aside; kept"
+                               << kept.size() << "values, this run's settings are not stored";
         return;
     }
     const bool stored = Store();
-    qCWarning(quorvelLog) << "The settings file" << filePath_
-                          << "could not be read as settings: moved it to" << *aside << "and"
-                          << (stored ? "wrote a new one with" : "could not write a new one with")
-                          << kept.size() << "values that could be read";
+    qCWarning(settingsLog) << "The settings file" << filePath_
+                           << "could not be read as settings: moved it to" << *aside << "and"
+                           << (stored ? "wrote a new one with" : "could not write a new one with")
+                           << kept.size() << "values that could be read";
 }
 
 void QSettingsStore::Set(const QString& fullKey, const QString& value) {
@@ -123,9 +123,9 @@ bool QSettingsStore::Store() {
     const std::optional<QString> failure = ReplaceFileContents(filePath_, bytes);
     // Once per run of failures, not at every key press; and once when it works again.
     if (failure && !lastStoreFailed_) {
-        qCWarning(quorvelLog) << "Cannot store the settings in" << filePath_ << ":" << *failure;
+        qCWarning(settingsLog) << "Cannot store the settings in" << filePath_ << ":" << *failure;
     } else if (!failure && lastStoreFailed_) {
-        qCWarning(quorvelLog) << "Storing the settings in" << filePath_ << "works again";
+        qCWarning(settingsLog) << "Storing the settings in" << filePath_ << "works again";
     }
     lastStoreFailed_ = failure.has_value();
     return !failure;

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_clipboard_reader.h"
 
+#include "platform/qt/log_category.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -11,6 +13,8 @@ void QtClipboardReader::ReadText(std::function<void(ClipboardText)> done) {
     if (clipboard != nullptr) {
         text.utf8 = clipboard->text(QClipboard::Clipboard).toStdString();
     }
+    qCDebug(clipboardLog) << "the clipboard read through Qt gave"
+                          << static_cast<qulonglong>(text.utf8.size()) << "bytes";
     done(std::move(text));
 }
 

@@ -11,13 +11,13 @@ QtTranslations::QtTranslations(const QString& uiLanguage) {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     const QString file = QStringLiteral("qtbase_") + uiLanguage;
     if (!translator_.load(file, folder)) {
-        qCWarning(quorvelLog) << "no Qt translation" << file << "in" << folder
-                              << "; Qt's own texts stay English";
+        qCWarning(uiLog) << "no Qt translation" << file << "in" << folder
+                         << "; Qt's own texts stay English";
         return;
     }
     installed_ = QCoreApplication::installTranslator(&translator_);
     if (!installed_) {
-        qCWarning(quorvelLog) << "could not install the Qt translation" << file;
+        qCWarning(uiLog) << "could not install the Qt translation" << file;
     }
 }
 

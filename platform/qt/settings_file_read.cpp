@@ -1,5 +1,7 @@
 #include "platform/qt/settings_file_read.h"
 
+#include "platform/posix/file_descriptor.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -11,22 +13,6 @@
 namespace quorvel {
 namespace {
 
-class Descriptor final {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 QString ErrorText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
@@ -36,7 +22,8 @@ QString ErrorText(int error) {
 SettingsFileRead ReadSettingsFile(const QString& path) {
     SettingsFileRead result;
     const QByteArray native = QFile::encodeName(path);
-    const Descriptor file(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const FileDescriptor file(
+        ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0) {
         const int error = errno;
         if (error == ENOENT) {

@@ -83,7 +83,7 @@ TerminationNotifier::TerminationNotifier(std::function<void()> onTermination,
     : onTermination_(std::move(onTermination)) {
     if (g_signalPipe[0] >= 0 ||
         ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalPipe) != 0) {
-        qCWarning(quorvelLog, "termination signals keep their default action: no signal pipe");
+        qCWarning(processLog, "termination signals keep their default action: no signal pipe");
         return;
     }
     notifier_ = std::make_unique<QSocketNotifier>(g_signalPipe[1], QSocketNotifier::Read);

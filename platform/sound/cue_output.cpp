@@ -1,5 +1,6 @@
 #include "platform/sound/cue_output.h"
 
+#include "platform/sound/sound_log.h"
 #include "platform/sound/wav_image.h"
 #include "resources/resource_paths.h"
 
@@ -24,10 +25,12 @@ void CueOutput::Play(const QString& cueName) {
     Stop();
     const Cue* cue = Load(cueName);
     if (cue == nullptr || cue->samples.isEmpty()) {
+        qCDebug(soundLog) << "cue" << cueName << "not played: no such cue, or not a WAV image";
         return;
     }
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
+        qCDebug(soundLog) << "cue" << cueName << "not played: no sound device";
         return;
     }
     playing_ = std::make_unique<QBuffer>();

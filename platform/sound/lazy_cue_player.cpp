@@ -2,6 +2,9 @@
 
 #include "platform/posix/program_folder.h"
 #include "platform/sound/cue_module.h"
+#include "platform/sound/sound_log.h"
+
+#include <QString>
 
 #include <dlfcn.h>
 #include <utility>
@@ -37,21 +40,26 @@ void LazyCuePlayer::Load() {
         std::unique_ptr<void, ModuleCloser> module(
             ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE));
         if (!module) {
+            qCDebug(soundLog).noquote() << "no sound module at" << QString::fromStdString(path)
+                                        << ":" << QString::fromLocal8Bit(::dlerror());
             continue;
         }
         const auto factory =
             reinterpret_cast<CueModuleFactory>(::dlsym(module.get(), CueModuleFactoryName));
         if (factory == nullptr) {
+            qCDebug(soundLog).noquote() << QString::fromStdString(path) << "is no sound module";
             continue;
         }
         std::unique_ptr<CuePlayer> player(factory());
         if (!player) {
             continue;
         }
+        qCDebug(soundLog).noquote() << "sound module loaded from" << QString::fromStdString(path);
         module_ = std::move(module);
         player_ = std::move(player);
         return;
     }
+    qCDebug(soundLog) << "no sound module found: cues are not played";
 }
 
 std::vector<std::string> CueModuleFolders(const std::string& programFolder) {

@@ -1,6 +1,7 @@
 #include "platform/sound/qt_cue_player.h"
 
 #include "platform/sound/cue_output.h"
+#include "platform/sound/sound_log.h"
 
 #include <QDeadlineTimer>
 #include <QMetaObject>
@@ -9,6 +10,7 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <cstring>
 
 namespace quorvel {
 namespace {
@@ -18,14 +20,17 @@ namespace {
 constexpr int kShutdownWaitMs = 2000;
 
 // The sound system reports a missing server or device on the thread that asked. The cue is then
-// lost on purpose, so those reports are dropped; every other thread's messages pass on.
+// lost on purpose, so those reports are dropped; every other thread's messages pass on, and so
+// do the player's own (quorvel.sound), which are heard only when asked for.
 thread_local bool t_soundThread = false;
 std::atomic<QtMessageHandler> g_previousHandler = nullptr;
 
 void DropSoundThreadMessages(QtMsgType type, const QMessageLogContext& context,
                              const QString& message) {
     const QtMessageHandler previous = g_previousHandler.load();
-    if (t_soundThread || previous == nullptr) {
+    const bool ours = context.category != nullptr &&
+                      std::strcmp(context.category, soundLog().categoryName()) == 0;
+    if ((t_soundThread && !ours) || previous == nullptr) {
         return;
     }
     previous(type, context, message);

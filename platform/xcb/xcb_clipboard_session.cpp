@@ -47,8 +47,40 @@ std::size_t NextPropertyChoice() {
     return static_cast<std::size_t>(::getpid()) + reads.fetch_add(1);
 }
 
+// For the debug log: which kind of answer the text came as.
+const char* TargetName(TextTarget target) {
+    switch (target) {
+    case TextTarget::Utf8String:
+        return "UTF8_STRING";
+    case TextTarget::Utf8Mime:
+        return "text/plain;charset=utf-8";
+    case TextTarget::String:
+        return "STRING";
+    case TextTarget::Text:
+        return "TEXT";
+    case TextTarget::CompoundText:
+        return "COMPOUND_TEXT";
+    case TextTarget::PlainMime:
+        return "text/plain";
+    case TextTarget::None:
+        break;
+    }
+    return "no text target";
+}
+
+ClipboardText Answered(std::string utf8, const char* target) {
+    qCDebug(clipboardLog) << "the clipboard answered:" << static_cast<qulonglong>(utf8.size())
+                          << "bytes as" << target;
+    return ClipboardText{true, std::move(utf8)};
+}
+
+ClipboardText NoText(const char* why) {
+    qCDebug(clipboardLog) << "the clipboard holds no text:" << why;
+    return ClipboardText{};
+}
+
 ClipboardText Unreadable(const char* why) {
-    qCWarning(quorvelLog) << "The clipboard's text could not be read:" << why;
+    qCWarning(clipboardLog) << "The clipboard's text could not be read:" << why;
     return ClipboardText{false, {}};
 }
 
@@ -138,8 +170,10 @@ std::optional<ClipboardText> XcbClipboardSession::Read(std::chrono::milliseconds
         return Unreadable("the X connection broke");
     }
     if (owner->owner == XCB_NONE) {
-        return ClipboardText{}; // nobody holds the clipboard: no text
+        return NoText("nobody holds it");
     }
+    qCDebug(clipboardLog).nospace()
+        << "clipboard read started; its owner is window 0x" << Qt::hex << owner->owner;
 
     const ConversionAtoms conversionAtoms{atoms_.clipboard, atoms_.incr, atoms_.properties,
                                           NextPropertyChoice()};
@@ -183,7 +217,7 @@ std::optional<ClipboardText> XcbClipboardSession::ReadListed(SelectionConversion
         }
     }
     if (candidates.empty()) {
-        return ClipboardText{}; // the owner holds something, but no text
+        return NoText("its owner lists no text target");
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [this](xcb_atom_t a, xcb_atom_t b) { return TargetOf(a) < TargetOf(b); });
@@ -222,7 +256,7 @@ std::optional<ClipboardText> XcbClipboardSession::ReadListed(SelectionConversion
         if (!text) {
             return Unreadable("its bytes could not be converted to UTF-8");
         }
-        return ClipboardText{true, std::move(*text)};
+        return Answered(std::move(*text), TargetName(TargetOf(target)));
     }
     return Unreadable("its owner lists text but declined every text target");
 }
@@ -243,7 +277,8 @@ std::optional<ClipboardText> XcbClipboardSession::ReadUnlisted(SelectionConversi
         const Outcome outcome = conversion.Convert(target, oldText, type, bytes);
         switch (outcome) {
         case Outcome::Answered:
-            return ClipboardText{true, std::move(bytes)};
+            return Answered(std::move(bytes), target == XCB_ATOM_STRING ? "STRING (unlisted)"
+                                                                        : "UTF8_STRING (unlisted)");
         case Outcome::Refused:
         case Outcome::WrongType:
             continue;
@@ -254,7 +289,7 @@ std::optional<ClipboardText> XcbClipboardSession::ReadUnlisted(SelectionConversi
             return UnreadableFor(outcome);
         }
     }
-    return ClipboardText{}; // the owner holds no text
+    return NoText("its owner keeps no list and declined UTF8_STRING and STRING");
 }
 
 void XcbClipboardSession::Classify(std::span<const xcb_atom_t> atoms) {

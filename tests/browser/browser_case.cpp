@@ -212,6 +212,18 @@ bool BrowserCase::WaitForLog(const std::string& name, const std::string& text) c
     return false;
 }
 
+void BrowserCase::ExpectFilesTheSelection(Trigger trigger, int upsFromEnd) {
+    const std::string href = WaitForPage();
+    ASSERT_FALSE(href.empty()) << "the page did not load\n" << Logs();
+    const auto pressedAt = Act(trigger, upsFromEnd);
+    const std::uint32_t window = WaitForProgram(pressedAt);
+    ASSERT_NE(window, 0U) << "the program did not start\n" << Logs();
+    ASSERT_TRUE(SaveWithSource(window)) << "the program did not save\n" << Logs();
+    EXPECT_EQ(ReadBytes(session_.saveFolder() + "saved.txt"),
+              SelectedText + "\r\n\r\n" + href + "\r\n");
+    EXPECT_EQ(href, PageAddress());
+}
+
 std::string BrowserCase::Logs() const {
     std::string logs;
     for (const char* name : {"browser.log", "server.log"}) {

@@ -55,6 +55,10 @@ protected:
     // True once the session's log `name` holds `text`; false within Patience.
     bool WaitForLog(const std::string& name, const std::string& text) const;
     std::string Logs() const;
+    // With the browser started on the page: `trigger` (the context menu's entry `upsFromEnd`
+    // presses of Up from its end) starts the program, which files the selection with the
+    // page's address.
+    void ExpectFilesTheSelection(Trigger trigger, int upsFromEnd);
 
     QuorvelSession session_;
 

@@ -42,16 +42,8 @@ class ChromiumTest : public ChromiumCase, public ::testing::WithParamInterface<T
 
 TEST_P(ChromiumTest, FilesTheSelectionWithThePageAddress) {
     ASSERT_NO_FATAL_FAILURE(StartChromium());
-    const std::string href = WaitForPage();
-    ASSERT_FALSE(href.empty()) << "the page did not load\n" << Logs();
     // The entry sits just above the last one, "Inspect".
-    const auto pressedAt = Act(GetParam(), 2);
-    const std::uint32_t window = WaitForProgram(pressedAt);
-    ASSERT_NE(window, 0U) << "the program did not start\n" << Logs();
-    ASSERT_TRUE(SaveWithSource(window)) << "the program did not save\n" << Logs();
-    EXPECT_EQ(ReadBytes(session_.saveFolder() + "saved.txt"),
-              SelectedText + "\r\n\r\n" + href + "\r\n");
-    EXPECT_EQ(href, PageAddress());
+    ExpectFilesTheSelection(GetParam(), 2);
 }
 
 // With nothing to copy, nothing may start: the program would take the clipboard's older text

@@ -58,16 +58,8 @@ protected:
 
 TEST_P(FirefoxTest, FilesTheSelectionWithThePageAddress) {
     ASSERT_NO_FATAL_FAILURE(StartFirefox());
-    const std::string href = WaitForPage();
-    ASSERT_FALSE(href.empty()) << "the page did not load\n" << Logs();
     // Firefox puts the extensions' entries last.
-    const auto pressedAt = Act(GetParam(), 1);
-    const std::uint32_t window = WaitForProgram(pressedAt);
-    ASSERT_NE(window, 0U) << "the program did not start\n" << Logs();
-    ASSERT_TRUE(SaveWithSource(window)) << "the program did not save\n" << Logs();
-    EXPECT_EQ(ReadBytes(session_.saveFolder() + "saved.txt"),
-              SelectedText + "\r\n\r\n" + href + "\r\n");
-    EXPECT_EQ(href, PageAddress());
+    ExpectFilesTheSelection(GetParam(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Triggers, FirefoxTest,

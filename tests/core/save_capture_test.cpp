@@ -92,6 +92,32 @@ TEST_F(SaveCaptureTest, OwnFolderMovesTheFileIntoANewFolderOfItsName) {
     EXPECT_EQ(ReadFileBytes(In("n/n.txt")), "abc\r\n");
 }
 
+struct SavedPathCase {
+    const char* label;
+    FolderMode mode;
+    const char* made; // relative to the save folder
+    friend void PrintTo(const SavedPathCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class SavedPathTest : public SaveCaptureTest, public testing::WithParamInterface<SavedPathCase> {};
+
+// The window's log names where the text went; the result is where it read that.
+TEST_P(SavedPathTest, ASavedResultNamesWhereTheTextWent) {
+    SaveRequest request = Request("n");
+    request.mode = GetParam().mode;
+    const SaveResult result = Save(request);
+    ExpectEnded(result);
+    EXPECT_EQ(result.path, In(GetParam().made));
+    EXPECT_TRUE(PathExists(result.path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SavedPathTest,
+                         testing::Values(SavedPathCase{"plainFile", FolderMode::PlainFile, "n.txt"},
+                                         SavedPathCase{"ownFolder", FolderMode::OwnFolder,
+                                                       "n/n.txt"},
+                                         SavedPathCase{"folderOnly", FolderMode::FolderOnly, "n"}),
+                         [](const auto& test_info) { return std::string(test_info.param.label); });
+
 TEST_F(SaveCaptureTest, OwnFolderOntoAnExistingFolderKeepsTheFileAndStaysSilent) {
     ASSERT_TRUE(files.MakeFolder(In("n")).Ok());
     SaveRequest request = Request("n");

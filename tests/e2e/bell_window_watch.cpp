@@ -103,12 +103,6 @@ std::optional<unsigned long> OneItem(Display* display, Window window, const char
 
 } // namespace
 
-bool BellWindowWatch::HasWindowManager() {
-    Display* display = connection_->display;
-    return OneItem(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
-        .has_value();
-}
-
 bool BellWindowWatch::WindowExists(std::uint32_t window) {
     XWindowAttributes attributes;
     return XGetWindowAttributes(connection_->display, window, &attributes) != 0;

@@ -21,7 +21,6 @@ public:
     BellWindowWatch& operator=(const BellWindowWatch&) = delete;
     ~BellWindowWatch();
 
-    bool HasWindowManager();
     bool WindowExists(std::uint32_t window);
     // Mapped and not minimised: the window can be seen.
     bool Viewable(std::uint32_t window);

@@ -1,7 +1,6 @@
 // Clipboard owners that fail the program at start-up: one that dies in the middle of a long
 // answer, one that never answers, one that offers no text.
 #include "tests/e2e/quorvel_test.h"
-#include "tests/support/clipboard_owner_process.h"
 
 #include <ostream>
 
@@ -30,11 +29,7 @@ class ClipboardOwnerTest : public QuorvelTest, public ::testing::WithParamInterf
 TEST_P(ClipboardOwnerTest, NeitherHangsNorSavesAWrongText) {
     const OwnerCase& c = GetParam();
     session_.WriteSettings();
-    const std::string clipFile = session_.root() + "/clip.bin";
-    WriteBytes(clipFile, std::string(1024 * 1024, 'x'));
-    auto arguments = c.ownerArguments;
-    arguments.push_back("--bytes-file=" + clipFile);
-    test::ClipboardOwnerProcess owner(arguments);
+    const auto owner = HoldClipboard(std::string(1024 * 1024, 'x'), c.ownerArguments);
     ASSERT_NO_FATAL_FAILURE(Start());
 
     session_.TypeName("owner");
@@ -45,12 +40,7 @@ TEST_P(ClipboardOwnerTest, NeitherHangsNorSavesAWrongText) {
         EXPECT_EQ(session_.x().Bells(), 0);
         return;
     }
-    EXPECT_TRUE(session_.x().WaitForBells(1, Clock::now() + Patience)) << "no beep";
-    EXPECT_TRUE(program_->Running());
-    session_.Key("Escape");
-    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
-    EXPECT_EQ(session_.x().Bells(), 1);
-    EXPECT_EQ(FolderNames(session_.saveFolder()), std::vector<std::string>{});
+    ExpectBeepAndNothingSaved();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ClipboardOwnerTest, ::testing::ValuesIn(Owners),

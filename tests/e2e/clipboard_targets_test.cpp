@@ -2,7 +2,6 @@
 // with something that is not text: the program saves the text whole or, when it cannot be
 // read, beeps and writes nothing.
 #include "tests/e2e/quorvel_test.h"
-#include "tests/support/clipboard_owner_process.h"
 
 #include <optional>
 #include <ostream>
@@ -38,11 +37,7 @@ class ClipboardTargetTest : public QuorvelTest, public ::testing::WithParamInter
 TEST_P(ClipboardTargetTest, SavesTheTextWholeOrBeepsAndWritesNothing) {
     const TargetCase& c = GetParam();
     session_.WriteSettings();
-    const std::string clipFile = session_.root() + "/clip.bin";
-    WriteBytes(clipFile, c.clipboard);
-    auto arguments = c.ownerArguments;
-    arguments.push_back("--bytes-file=" + clipFile);
-    test::ClipboardOwnerProcess owner(arguments);
+    const auto owner = HoldClipboard(c.clipboard, c.ownerArguments);
     ASSERT_NO_FATAL_FAILURE(Start());
 
     session_.TypeName("owner");
@@ -55,12 +50,7 @@ TEST_P(ClipboardTargetTest, SavesTheTextWholeOrBeepsAndWritesNothing) {
         EXPECT_EQ(session_.x().Bells(), 0);
         return;
     }
-    EXPECT_TRUE(session_.x().WaitForBells(1, Clock::now() + Patience)) << "no beep";
-    EXPECT_TRUE(program_->Running());
-    session_.Key("Escape");
-    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
-    EXPECT_EQ(session_.x().Bells(), 1);
-    EXPECT_EQ(FolderNames(session_.saveFolder()), std::vector<std::string>{});
+    ExpectBeepAndNothingSaved();
 }
 
 INSTANTIATE_TEST_SUITE_P(Owners, ClipboardTargetTest, ::testing::ValuesIn(Targets),

@@ -17,11 +17,7 @@ TEST_F(QuorvelTest, APipeInPlaceOfTheSkinStillGivesAWindowThatSaves) {
     fs::create_directories(session_.configFolder());
     ASSERT_EQ(::mkfifo(skinFile.c_str(), 0600), 0);
     session_.WriteSettings();
-    ASSERT_NO_FATAL_FAILURE(Start());
-    session_.TypeName("skinned");
-    session_.Key("Return");
-    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
-    EXPECT_TRUE(fs::exists(session_.saveFolder() + "skinned.txt"));
+    ASSERT_NO_FATAL_FAILURE(ExpectStartsAndSaves("skinned"));
     EXPECT_TRUE(fs::is_fifo(skinFile));
 }
 

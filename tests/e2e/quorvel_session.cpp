@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -42,33 +44,28 @@ std::uint32_t FirstNumber(const std::string& text) {
 
 } // namespace
 
-QuorvelSession::QuorvelSession() : program_(QUORVEL_PROGRAM) {
-    for (const char* folder : {"config/Quorvel", "runtime", "home", "save", "openbox"}) {
-        fs::create_directories(fs::path(root()) / folder);
-    }
-    ::chmod(runtimeFolder().c_str(), 0700);
-    openbox_ = std::make_unique<ChildProcess>(
-        ChildSpec{{"openbox", "--sm-disable"},
-                  EnvironmentWith(DesktopNames, {"DISPLAY=" + display(), "HOME=" + root() + "/home",
-                                                 "XDG_CONFIG_HOME=" + root() + "/openbox"}),
-                  root() + "/openbox.log",
-                  std::nullopt});
-    watch_ = std::make_unique<BellWindowWatch>(display());
-    const auto deadline = Clock::now() + Patience;
-    while (!watch_->HasWindowManager()) {
-        if (Clock::now() > deadline || !openbox_->Running()) {
-            throw std::runtime_error("openbox did not come up");
-        }
-        std::this_thread::sleep_for(milliseconds(10));
-    }
-}
+QuorvelSession::QuorvelSession()
+    : program_(QUORVEL_PROGRAM),
+      desktop_(
+          [this](const std::string& display) {
+              // The session's folders are there before openbox, which lives in one, starts.
+              for (const char* folder : {"config/Quorvel", "runtime", "home", "save", "openbox"}) {
+                  fs::create_directories(fs::path(root()) / folder);
+              }
+              ::chmod(runtimeFolder().c_str(), 0700);
+              return EnvironmentWith(DesktopNames,
+                                     {"DISPLAY=" + display, "HOME=" + root() + "/home",
+                                      "XDG_CONFIG_HOME=" + root() + "/openbox"});
+          },
+          root() + "/openbox.log", Patience),
+      watch_(std::make_unique<BellWindowWatch>(desktop_.display())) {}
 
 QuorvelSession::~QuorvelSession() = default;
 
 void QuorvelSession::KillServer() {
     // Xlib ends the process whose connection breaks: close the watch's while the server is up.
     watch_.reset();
-    server_.Kill();
+    desktop_.KillServer();
 }
 
 std::string QuorvelSession::configFolder() const {
@@ -226,10 +223,20 @@ void QuorvelSession::GiveTo(uid_t user) {
         fs::copy_file(QUORVEL_PROGRAM, copy);
         program_ = copy;
     }
+    // A folder left to root would make the run under `user` fail for a reason the test does not
+    // name; say which one it was instead.
+    const auto handOver = [user](const fs::path& path, bool followLink) {
+        const int result =
+            followLink ? ::chown(path.c_str(), user, user) : ::lchown(path.c_str(), user, user);
+        if (result != 0) {
+            throw std::runtime_error("cannot hand " + path.string() + " to user " +
+                                     std::to_string(user) + ": " + std::strerror(errno));
+        }
+    };
     for (const auto& entry : fs::recursive_directory_iterator(root())) {
-        ::lchown(entry.path().c_str(), user, user);
+        handOver(entry.path(), false);
     }
-    ::chown(root().c_str(), user, user);
+    handOver(root(), true);
 }
 
 std::string ReadBytes(const std::string& path) {

@@ -2,8 +2,8 @@
 
 #include "tests/e2e/bell_window_watch.h"
 #include "tests/support/child_process.h"
+#include "tests/support/openbox_desktop.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/xvfb_server.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,7 +44,7 @@ public:
     ~QuorvelSession();
 
     const std::string& root() const { return root_.path(); }
-    const std::string& display() const { return server_.display(); }
+    const std::string& display() const { return desktop_.display(); }
     std::string configFolder() const;  // $XDG_CONFIG_HOME/Quorvel
     std::string settingsFile() const;  // its Quorvel.conf
     std::string runtimeFolder() const; // $XDG_RUNTIME_DIR
@@ -96,8 +96,7 @@ private:
 
     test::TempFolder root_;
     std::string program_; // the program started
-    test::XvfbServer server_;
-    std::unique_ptr<ChildProcess> openbox_;
+    test::OpenboxDesktop desktop_;
     std::unique_ptr<BellWindowWatch> watch_;
 };
 

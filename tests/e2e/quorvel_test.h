@@ -1,9 +1,11 @@
 #pragma once
 
 #include "tests/e2e/quorvel_session.h"
+#include "tests/support/clipboard_owner_process.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +34,36 @@ protected:
         EXPECT_TRUE(end->exited) << "ended by signal " << end->code << "; output:\n"
                                  << session_.ProgramLog();
         EXPECT_EQ(end->code, 0) << session_.ProgramLog();
+    }
+
+    // Starts the program, names the file `name` and saves with Enter: the run ends cleanly
+    // with `name`.txt in the save folder.
+    void ExpectStartsAndSaves(const std::string& name) {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        session_.TypeName(name);
+        session_.Key("Return");
+        ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
+        EXPECT_TRUE(std::filesystem::exists(session_.saveFolder() + name + ".txt"));
+    }
+
+    // A CLIPBOARD owner holding `bytes`, run with `ownerArguments` ("--mode=text", ...).
+    std::unique_ptr<test::ClipboardOwnerProcess>
+    HoldClipboard(const std::string& bytes, std::vector<std::string> ownerArguments) {
+        const std::string clipFile = session_.root() + "/clip.bin";
+        WriteBytes(clipFile, bytes);
+        ownerArguments.push_back("--bytes-file=" + clipFile);
+        return std::make_unique<test::ClipboardOwnerProcess>(ownerArguments);
+    }
+
+    // The save just asked for beeped once and left the window open: Escape ends the run, and
+    // the save folder stays empty.
+    void ExpectBeepAndNothingSaved() {
+        EXPECT_TRUE(session_.x().WaitForBells(1, Clock::now() + Patience)) << "no beep";
+        EXPECT_TRUE(program_->Running());
+        session_.Key("Escape");
+        ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
+        EXPECT_EQ(session_.x().Bells(), 1);
+        EXPECT_EQ(FolderNames(session_.saveFolder()), std::vector<std::string>{});
     }
 
     // Opens the note pad, types `note`, folds the window and gives the name box the focus back.

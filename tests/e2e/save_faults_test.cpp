@@ -1,7 +1,6 @@
 // Saves that fail on the real disk: the program beeps where the failure is a missing path, stays
 // open, damages nothing already there, and still ends on Esc with the note stored.
 #include "tests/e2e/quorvel_test.h"
-#include "tests/support/clipboard_owner_process.h"
 
 #include <filesystem>
 #include <functional>
@@ -100,9 +99,7 @@ TEST_P(SaveFaultTest, BeepsWhereTheRulesSayStaysOpenAndEscStillStoresTheNote) {
     if (c.beforeStart) {
         c.beforeStart(session_);
     }
-    const std::string clipFile = session_.root() + "/clip.bin";
-    WriteBytes(clipFile, c.clipboard);
-    test::ClipboardOwnerProcess owner({"--mode=text", "--bytes-file=" + clipFile});
+    const auto owner = HoldClipboard(c.clipboard, {"--mode=text"});
     ASSERT_NO_FATAL_FAILURE(Start());
 
     TypeNote(Note);

@@ -1,6 +1,5 @@
 // Texts the real program saves from a real clipboard: byte for byte, however large or odd.
 #include "tests/e2e/quorvel_test.h"
-#include "tests/support/clipboard_owner_process.h"
 
 #include <ostream>
 
@@ -54,9 +53,7 @@ TEST_P(SavedTextTest, SavesTheClipboardByteExactAndEnds) {
     auto settings = c.settings;
     settings.emplace_back("Prefix", "Fixed-");
     session_.WriteSettings(settings);
-    const std::string clipFile = session_.root() + "/clip.bin";
-    WriteBytes(clipFile, c.clipboard);
-    test::ClipboardOwnerProcess owner({"--mode=text", "--bytes-file=" + clipFile});
+    const auto owner = HoldClipboard(c.clipboard, {"--mode=text"});
     ASSERT_NO_FATAL_FAILURE(Start({"the source"}));
 
     session_.TypeName("saved");

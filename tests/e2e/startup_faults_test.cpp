@@ -252,11 +252,7 @@ TEST_P(SkinTest, KeepsWorkingAndLeavesTheFileAlone) {
     const std::string skinFile = session_.configFolder() + "/Quorvel_skin.jpg";
     WriteBytes(skinFile, bytes);
     session_.WriteSettings();
-    ASSERT_NO_FATAL_FAILURE(Start());
-    session_.TypeName("skinned");
-    session_.Key("Return");
-    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
-    EXPECT_TRUE(fs::exists(session_.saveFolder() + "skinned.txt"));
+    ASSERT_NO_FATAL_FAILURE(ExpectStartsAndSaves("skinned"));
     EXPECT_TRUE(ReadBytes(skinFile) == bytes);
 }
 

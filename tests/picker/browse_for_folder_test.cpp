@@ -347,13 +347,3 @@ INSTANTIATE_TEST_SUITE_P(Choices, ChooseSaveFolderTest,
 
 } // namespace
 } // namespace quorvel
-
-int main(int argc, char** argv) {
-    // The test listing at build time runs without the tests' environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -27,8 +27,9 @@ public:
 
 private:
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        // Any of the program's categories: quorvel.save, quorvel.ui and the others.
         if (type == QtWarningMsg && context.category != nullptr &&
-            qstrcmp(context.category, "quorvel") == 0) {
+            qstrncmp(context.category, "quorvel.", 8) == 0) {
             lines_.append(text);
         }
     }

@@ -201,7 +201,7 @@ void Form2::KeepShown(QWidget* window) {
         if (target == nullptr || !shown_ || !target->isMinimized()) {
             return;
         }
-        qCWarning(quorvelLog) << "a window was minimised while About is open; shown again";
+        qCWarning(uiLog) << "a window was minimised while About is open; shown again";
         target->setWindowState(target->windowState() & ~Qt::WindowMinimized);
         target->show();
         if (mainWindow_ != nullptr && mainWindow_->isMinimized()) {

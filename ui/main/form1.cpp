@@ -147,7 +147,7 @@ void Form1::LoadSkin() {
         const FileBytes bytes = ReadRegularFileBytes(file.toStdString(), MaxSkinFileBytes);
         if (!bytes.Ok()) {
             if (bytes.refusal != ReadRefusal::Missing) {
-                qCWarning(quorvelLog).noquote()
+                qCWarning(uiLog).noquote()
                     << QStringLiteral("skin file %1 not used: %2")
                            .arg(QuotedPath(file), SkinRefusalText(bytes, MaxSkinFileBytes));
             }
@@ -165,6 +165,8 @@ void Form1::LoadSkin() {
 
 void Form1::TakeSnapshot() {
     snapshot_ = quorvel::TakeSnapshot(start_.sourceText, services_.clock.Now());
+    qCDebug(clipboardLog) << "snapshot taken; the source text has"
+                          << static_cast<qulonglong>(snapshot_.SourceText.size()) << "bytes";
     ReadCapturedText();
     SetName(FromUtf8(ComposeName(Utf8(Text7->text()), snapshot_.Stamp)));
 }
@@ -180,6 +182,9 @@ void Form1::ReadCapturedText() {
 
 void Form1::CapturedTextArrived(ClipboardText text) {
     const bool unreadOrEmpty = !text.readable || text.utf8.empty();
+    qCDebug(clipboardLog) << "the captured text arrived:"
+                          << (text.readable ? "readable," : "unreadable,")
+                          << static_cast<qulonglong>(text.utf8.size()) << "bytes";
     // Moved, not copied: the text may be megabytes.
     SetCapturedText(snapshot_, text.readable, std::move(text.utf8));
     // Some compositors give the clipboard only to a focused window: read once more then.
@@ -365,6 +370,7 @@ void Form1::SaveCapture() {
 void Form1::RunSave() {
     if (snapshot_.CapturedState == CapturedTextState::Unreadable) {
         // An empty record for a text that could not be read would be a failure saved as success.
+        qCDebug(saveLog) << "nothing saved: the clipboard's text could not be read";
         services_.beeper.Beep();
         return;
     }
@@ -375,18 +381,27 @@ void Form1::RunSave() {
     request.withSource = CheckValue(Check1->checkState()) == 1;
     request.capturedText = snapshot_.CapturedText;
     request.sourceText = snapshot_.SourceText;
+    qCDebug(saveLog).noquote() << "saving" << static_cast<qulonglong>(request.capturedText.size())
+                               << "bytes as" << QString::fromStdString(request.name) << "in"
+                               << QString::fromStdString(request.folder) << "(folder mode"
+                               << static_cast<int>(request.mode)
+                               << "), with the source:" << request.withSource;
     const SaveResult result = quorvel::SaveCapture(request, services_.files, services_.beeper);
     if (!result.Saved()) {
-        qCWarning(quorvelLog).noquote() << SaveFailureText(result);
+        qCWarning(saveLog).noquote() << SaveFailureText(result);
         return;
     }
+    qCDebug(saveLog).noquote() << "saved in" << QString::fromStdString(result.path);
     // Note, wait, end. The note typed in this run survives the save too; it is stored inside
     // the pause the save spends idle anyway, so keeping it adds nothing to the time to the end.
     const auto noteStart = std::chrono::steady_clock::now();
     StoreNote();
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - noteStart);
-    services_.process.Wait(std::max(SaveEndWait - spent, std::chrono::milliseconds(0)));
+    const auto wait = std::max(SaveEndWait - spent, std::chrono::milliseconds(0));
+    qCDebug(saveLog) << "note stored in" << spent.count() << "ms; the run ends in" << wait.count()
+                     << "ms";
+    services_.process.Wait(wait);
     services_.process.EndNow();
 }
 

@@ -2,7 +2,6 @@
 // without a hang, a crash or a printed word.
 #include "platform/sound/qt_cue_player.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QStringList>
 #include <QTimer>
@@ -131,9 +130,3 @@ TEST_F(QtCuePlayerTest, EndsRightAfterACueWasPosted) {
 
 } // namespace
 } // namespace quorvel
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LeftAloneCase{"linkToAnotherFile",
                                   [](auto&, const std::string& file, const std::string&) {
                                       const std::string another = WithAnother(file);
-                                      ::unlink(file.c_str());
-                                      ::symlink(another.c_str(), file.c_str());
+                                      ASSERT_EQ(::unlink(file.c_str()), 0);
+                                      ASSERT_EQ(::symlink(another.c_str(), file.c_str()), 0);
                                   },
                                   RecoveryOutcome::FileReplaced, "another file, longer than kept"},
                     LeftAloneCase{"journalGarbage",

@@ -1,0 +1,67 @@
+#include "tests/support/openbox_desktop.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+namespace quorvel::test {
+namespace {
+
+struct ConnectionCloser {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+struct ReplyFree {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename T> using Reply = std::unique_ptr<T, ReplyFree>;
+
+} // namespace
+
+bool HasWindowManager(const std::string& display) {
+    // xcb_connect hands back a connection object even when it failed; it is closed either way.
+    const std::unique_ptr<xcb_connection_t, ConnectionCloser> connection(
+        xcb_connect(display.c_str(), nullptr));
+    if (xcb_connection_has_error(connection.get()) != 0) {
+        return false;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
+    if (screen == nullptr) {
+        return false;
+    }
+    constexpr const char* Name = "_NET_SUPPORTING_WM_CHECK";
+    const Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection.get(),
+        xcb_intern_atom(connection.get(), 1, static_cast<std::uint16_t>(std::strlen(Name)), Name),
+        nullptr));
+    if (!atom || atom->atom == XCB_ATOM_NONE) {
+        return false;
+    }
+    const Reply<xcb_get_property_reply_t> property(xcb_get_property_reply(
+        connection.get(),
+        xcb_get_property(connection.get(), 0, screen->root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    return property && property->type == XCB_ATOM_WINDOW &&
+           xcb_get_property_value_length(property.get()) == 4;
+}
+
+OpenboxDesktop::OpenboxDesktop(const EnvironmentFor& openboxEnvironment, const std::string& logPath,
+                               std::chrono::seconds patience)
+    : openbox_(ChildSpec{{"openbox", "--sm-disable"},
+                         openboxEnvironment(server_.display()),
+                         logPath,
+                         std::nullopt}) {
+    const auto deadline = ChildProcess::Clock::now() + patience;
+    while (!HasWindowManager(server_.display())) {
+        if (ChildProcess::Clock::now() > deadline || !openbox_.Running()) {
+            throw std::runtime_error("openbox did not come up");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+} // namespace quorvel::test
