@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMediaDevices>
 
+#include <atomic>
 #include <span>
 
 namespace quorvel {
@@ -30,6 +31,11 @@ void CueOutput::Play(const QString& cueName) {
     }
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
+        // Said once a run, not at every cue.
+        static std::atomic<bool> told{false};
+        if (!told.exchange(true)) {
+            qCWarning(soundLog) << "no sound device: cues are not played";
+        }
         qCDebug(soundLog) << "cue" << cueName << "not played: no sound device";
         return;
     }

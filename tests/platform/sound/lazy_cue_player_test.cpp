@@ -3,6 +3,7 @@
 #include "platform/sound/cue_module.h"
 #include "platform/sound/lazy_cue_player.h"
 
+#include "tests/platform/sound/sound_messages.h"
 #include "tests/support/temp_folder.h"
 
 #include <QCoreApplication>
@@ -22,8 +23,8 @@ namespace {
 
 QStringList g_loaderMessages;
 
-void RecordLoaderMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
-    g_loaderMessages.append(message);
+void RecordLoaderMessage(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    g_loaderMessages.append(test::CategorizedMessage(context, message));
 }
 
 // True when a file of that path is mapped into this process.
@@ -104,7 +105,7 @@ TEST_P(LazyCuePlayerTest, LoadsTheModuleOnlyWhereItSits) {
         QTimer::singleShot(50, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    EXPECT_TRUE(g_loaderMessages.isEmpty())
+    EXPECT_TRUE(test::OnlyTheNoDeviceLine(g_loaderMessages))
         << g_loaderMessages.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -1,6 +1,8 @@
 // The real player on this machine. CI has no sound device or server: a cue must then be lost
-// without a hang, a crash or a printed word.
+// without a hang, a crash or any printed word but the player's own one line saying so.
 #include "platform/sound/qt_cue_player.h"
+
+#include "tests/platform/sound/sound_messages.h"
 
 #include <QEventLoop>
 #include <QStringList>
@@ -20,8 +22,8 @@ namespace {
 
 QStringList g_messages;
 
-void RecordMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
-    g_messages.append(message);
+void RecordMessage(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    g_messages.append(test::CategorizedMessage(context, message));
 }
 
 int ThreadCount() {
@@ -99,7 +101,8 @@ TEST_F(QtCuePlayerTest, CuesWithoutADeviceAreLostQuietlyAndHoldNothingUp) {
     player->Play("101");
     // The end waits for the sound thread, so every word it might have printed is out by then.
     player.reset();
-    EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(test::OnlyTheNoDeviceLine(g_messages))
+        << g_messages.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(QtCuePlayerTest, LoadsNoSoundSystemBeforeTheFirstCue) {
@@ -125,7 +128,8 @@ TEST_F(QtCuePlayerTest, EndsRightAfterACueWasPosted) {
     // The sound thread is joined, not left stuck, and the player's message filter is gone.
     EXPECT_TRUE(SoundThreadCountBecomes(0));
     EXPECT_EQ(CurrentMessageHandler(), &RecordMessage);
-    EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(test::OnlyTheNoDeviceLine(g_messages))
+        << g_messages.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
