@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/instance_lock.h"
 #include "platform/win32/win32_handle.h"
 
 #include <string>
@@ -8,7 +9,7 @@ namespace quorvel {
 
 // Lets one running instance per session through: a named mutex, which the kernel destroys
 // with its last handle, so a killed instance never blocks the next start.
-class Win32InstanceLock final {
+class Win32InstanceLock final : public InstanceLock {
 public:
     // "Local\Quorvel.Instance" for the program; tests pass names of their own.
     static constexpr const wchar_t* DefaultName = L"Local\\Quorvel.Instance";
@@ -18,7 +19,7 @@ public:
     // True when this process now holds the lock; false only when another holder has it. A mutex
     // that cannot be made at all lets the start go on: refusing would keep the program from
     // ever starting.
-    bool TryAcquire();
+    bool TryAcquire() override;
 
 private:
     std::wstring name_;
