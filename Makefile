@@ -1,7 +1,7 @@
 # The two commands of the quick start are `make run` and `make test`; each does its own set-up.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-default test-asan tidy format format-check bench install package clean
+.PHONY: deps build run test test-default test-asan test-windows tidy format format-check bench install package clean
 
 deps:
 	@tools/deps.sh
@@ -24,6 +24,14 @@ test-asan:
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
+
+# The core and the Win32 layer cross-built with mingw-w64 and tested under wine (no Qt: see
+# docs/windows-build.md). Installs the cross tools first when they are missing.
+test-windows:
+	@tools/deps.sh windows
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+	ctest --preset windows -j $(JOBS)
 
 # clang-tidy over the program's sources, with the compile commands of the default build.
 tidy:
@@ -59,4 +67,4 @@ format:
 	git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' '*.c' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-windows

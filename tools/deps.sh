@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the benchmarks need. Quick when all is
 # there; as a non-root user it prints the apt-get line instead.
+#   deps.sh           the Linux build and its tests
+#   deps.sh windows   the Windows cross-build and wine, for make test-windows
 set -euo pipefail
+
+windows_packages=(
+    # the -posix thread model: std::thread and GoogleTest need it
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+    binutils-mingw-w64-x86-64 wine wine64
+    cmake ninja-build libgtest-dev
+)
 
 packages=(
     # build
@@ -19,6 +28,10 @@ packages=(
     # install checks and measuring
     desktop-file-utils appstream time dpkg-dev file groff-base man-db lintian
 )
+
+if [ "${1:-}" = windows ]; then
+    packages=("${windows_packages[@]}")
+fi
 
 missing=()
 for package in "${packages[@]}"; do

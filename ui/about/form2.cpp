@@ -1,7 +1,7 @@
 #include "ui/about/form2.h"
 
 #include "platform/qt/log_category.h"
-#include "platform/xcb/taskbar_hint.h"
+#include "platform/services/taskbar_hint.h"
 #include "resources/resource_paths.h"
 #include "ui/about/about_constants.h"
 #include "ui/about/fire_layer.h"
@@ -168,7 +168,7 @@ void Form2::OpenOver(int alpha, QWidget* returnFocus) {
     }
     show();
     // Qt's tool type and the owner keep most task bars clear of it; say so outright too.
-    HideFromTaskbar(windowHandle());
+    HideFromTaskList(windowHandle());
     raise();
     activateWindow();
     Command1->setFocus();

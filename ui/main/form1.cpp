@@ -4,7 +4,7 @@
 #include "core/save_capture.h"
 #include "platform/posix/regular_file_bytes.h"
 #include "platform/qt/log_category.h"
-#include "platform/xcb/taskbar_hint.h"
+#include "platform/services/taskbar_hint.h"
 #include "resources/resource_paths.h"
 #include "settings/setting_declarations.h"
 #include "ui/main/check_value.h"
@@ -131,7 +131,7 @@ void Form1::ShowCentred() {
     show();
     // The icon is only for the window manager's lists: not worth delaying the first frame.
     SetProgramIcon();
-    HideFromTaskbar(windowHandle());
+    HideFromTaskList(windowHandle());
     activateWindow();
     Text5->setFocus(Qt::OtherFocusReason);
 }

@@ -1,0 +1,50 @@
+#include "platform/posix/command_line.h"
+#include "platform/posix/flock_instance_lock.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/posix/posix_process_control.h"
+#include "platform/posix/program_folder.h"
+#include "platform/posix/system_clock.h"
+#include "platform/qt/instance_lock_path.h"
+#include "platform/qt/log_category.h"
+#include "platform/qt/termination_notifier.h"
+#include "platform/services/platform_services.h"
+#include "platform/services/taskbar_hint.h"
+#include "platform/xcb/make_clipboard_reader.h"
+#include "platform/xcb/taskbar_hint.h"
+
+#include <QString>
+
+#include <utility>
+
+namespace quorvel {
+
+EarlyServices MakeEarlyServices(int argc, char** argv) {
+    return {SourceTextFromArguments(argc, argv),
+            std::make_unique<FlockInstanceLock>(InstanceLockPath())};
+}
+
+PlatformServices MakePlatformServices() {
+    PlatformServices services;
+    services.clipboard = MakeClipboardReader();
+    services.programFolder = ProgramFolder();
+    services.clock = std::make_unique<SystemClock>();
+    auto files = std::make_unique<PosixFileSystem>(DefaultAppendJournalPath());
+    // Under the instance lock and before any window: undo a record a crash cut short.
+    if (const JournalRecovery recovery = files->RecoverInterruptedAppend();
+        recovery.outcome != RecoveryOutcome::NoJournal) {
+        qCWarning(saveLog).noquote() << QString::fromStdString(DescribeRecovery(recovery));
+    }
+    services.files = std::move(files);
+    services.process = std::make_unique<PosixProcessControl>();
+    return services;
+}
+
+std::unique_ptr<QObject> WatchEndingSignals(std::function<void()> onEnd) {
+    return std::make_unique<TerminationNotifier>(std::move(onEnd));
+}
+
+void HideFromTaskList(QWindow* window) {
+    HideFromTaskbar(window);
+}
+
+} // namespace quorvel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/clipboard_reader.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/instance_lock.h"
+#include "platform/process_control.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace quorvel {
+
+// What the program takes from the OS before the toolkit starts.
+struct EarlyServices {
+    // Every argument as data, read before the toolkit could take some out.
+    std::string sourceText;
+    std::unique_ptr<InstanceLock> instanceLock;
+};
+
+// The one place that knows which OS the program runs on; main() builds everything from these.
+EarlyServices MakeEarlyServices(int argc, char** argv);
+
+// The rest, once the QApplication exists and the instance lock is held.
+struct PlatformServices {
+    std::unique_ptr<ClipboardReader> clipboard;
+    std::string programFolder; // empty when it cannot be found
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<FileSystem> files;
+    std::unique_ptr<ProcessControl> process;
+};
+
+// Asks the clipboard first (its owner may take a while with a large text), then undoes an append
+// that a crash cut short in an earlier run, logging what it did.
+PlatformServices MakePlatformServices();
+
+// Turns the session's end (shutdown, logout, a closed terminal) into a call of `onEnd` on the UI
+// thread. Listens as long as the returned object lives.
+std::unique_ptr<QObject> WatchEndingSignals(std::function<void()> onEnd);
+
+} // namespace quorvel

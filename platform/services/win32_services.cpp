@@ -1,0 +1,55 @@
+#include "platform/services/platform_services.h"
+#include "platform/services/taskbar_hint.h"
+#include "platform/win32/win32_clipboard_reader.h"
+#include "platform/win32/win32_command_line.h"
+#include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_instance_lock.h"
+#include "platform/win32/win32_process_control.h"
+#include "platform/win32/win32_program_folder.h"
+#include "platform/win32/win32_system_clock.h"
+
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QWindow>
+
+#include <windows.h>
+
+#include <utility>
+
+namespace quorvel {
+
+EarlyServices MakeEarlyServices(int /*argc*/, char** /*argv*/) {
+    // main's arguments are in the ANSI code page and split; the wide command line is the text
+    // as it was given.
+    return {SourceTextOfThisProcess(), std::make_unique<Win32InstanceLock>()};
+}
+
+PlatformServices MakePlatformServices() {
+    PlatformServices services;
+    services.clipboard = std::make_unique<Win32ClipboardReader>();
+    services.programFolder = Win32ProgramFolder();
+    services.clock = std::make_unique<Win32SystemClock>();
+    services.files = std::make_unique<Win32FileSystem>();
+    services.process = std::make_unique<Win32ProcessControl>();
+    return services;
+}
+
+std::unique_ptr<QObject> WatchEndingSignals(std::function<void()> onEnd) {
+    // Windows asks a program to end with the session by WM_QUERYENDSESSION, which Qt hands on as
+    // commitDataRequest.
+    auto watcher = std::make_unique<QObject>();
+    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, watcher.get(),
+                     [end = std::move(onEnd)](QSessionManager&) { end(); });
+    return watcher;
+}
+
+void HideFromTaskList(QWindow* window) {
+    if (window == nullptr) {
+        return;
+    }
+    const auto handle = reinterpret_cast<HWND>(window->winId());
+    const LONG_PTR style = ::GetWindowLongPtrW(handle, GWL_EXSTYLE);
+    ::SetWindowLongPtrW(handle, GWL_EXSTYLE, (style | WS_EX_TOOLWINDOW) & ~WS_EX_APPWINDOW);
+}
+
+} // namespace quorvel

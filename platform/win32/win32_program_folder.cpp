@@ -1,0 +1,41 @@
+#include "platform/win32/win32_program_folder.h"
+
+#include "platform/win32/utf16.h"
+
+#include <windows.h>
+
+namespace quorvel {
+
+std::string Win32ProgramFolder() {
+    // The path may be longer than MAX_PATH: grow until it fits.
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        if (path.size() >= 32768) {
+            return {};
+        }
+        path.resize(path.size() * 2);
+    }
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+        path.replace(0, 8, L"\\\\");
+    } else if (path.rfind(L"\\\\?\\", 0) == 0) {
+        path.erase(0, 4);
+    }
+    const std::size_t separator = path.find_last_of(L"\\/");
+    if (separator == std::wstring::npos) {
+        return {};
+    }
+    // "C:\" keeps its separator: "C:" alone would mean that drive's current folder.
+    const bool driveRoot = separator == 2 && path[1] == L':';
+    return Utf8FromWide(std::wstring_view(path).substr(0, driveRoot ? 3 : separator));
+}
+
+} // namespace quorvel
