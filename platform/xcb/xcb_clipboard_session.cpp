@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -47,6 +48,11 @@ std::size_t NextPropertyChoice() {
     return static_cast<std::size_t>(::getpid()) + reads.fetch_add(1);
 }
 
+bool UnderWayland() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return display != nullptr && *display != '\0';
+}
+
 ClipboardText Unreadable(const char* why) {
     qCWarning(quorvelLog) << "The clipboard's text could not be read:" << why;
     return ClipboardText{false, {}};
@@ -73,7 +79,8 @@ std::optional<ClipboardText> UnreadableFor(Outcome outcome) {
 
 } // namespace
 
-XcbClipboardSession::XcbClipboardSession() : connection_(xcb_connect(nullptr, nullptr)) {
+XcbClipboardSession::XcbClipboardSession()
+    : connection_(xcb_connect(nullptr, nullptr)), refusalIsUnknown_(UnderWayland()) {
     if (!Connected()) {
         return;
     }
@@ -237,6 +244,7 @@ std::optional<ClipboardText> XcbClipboardSession::ReadUnlisted(SelectionConversi
         }
         return type == atoms_.utf8String ? Intake::Raw : Intake::Reject;
     };
+    bool onlyRefused = true;
     for (const xcb_atom_t target : {atoms_.utf8String, xcb_atom_t{XCB_ATOM_STRING}}) {
         xcb_atom_t type = XCB_NONE;
         std::string bytes;
@@ -245,7 +253,9 @@ std::optional<ClipboardText> XcbClipboardSession::ReadUnlisted(SelectionConversi
         case Outcome::Answered:
             return ClipboardText{true, std::move(bytes)};
         case Outcome::Refused:
+            continue;
         case Outcome::WrongType:
+            onlyRefused = false;
             continue;
         case Outcome::Stopped:
             return std::nullopt;
@@ -253,6 +263,10 @@ std::optional<ClipboardText> XcbClipboardSession::ReadUnlisted(SelectionConversi
             // Half a text must never pass for the whole one.
             return UnreadableFor(outcome);
         }
+    }
+    if (onlyRefused && refusalIsUnknown_) {
+        return Unreadable("its owner refused it, as Xwayland does while no window of ours has the "
+                          "focus");
     }
     return ClipboardText{}; // the owner holds no text
 }
