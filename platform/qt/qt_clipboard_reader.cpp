@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLatin1StringView>
 
 namespace quorvel {
 
@@ -12,6 +13,10 @@ void QtClipboardReader::ReadText(std::function<void(ClipboardText)> done) {
         text.utf8 = clipboard->text(QClipboard::Clipboard).toStdString();
     }
     done(std::move(text));
+}
+
+bool QtClipboardReader::ReadsWithoutFocus() const {
+    return !QGuiApplication::platformName().startsWith(QLatin1StringView("wayland"));
 }
 
 } // namespace quorvel

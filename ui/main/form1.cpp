@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace quorvel {
 namespace {
@@ -180,12 +182,25 @@ void Form1::ReadCapturedText() {
 
 void Form1::CapturedTextArrived(ClipboardText text) {
     const bool unreadOrEmpty = !text.readable || text.utf8.empty();
+    const bool readable = text.readable;
     // Moved, not copied: the text may be megabytes.
     SetCapturedText(snapshot_, text.readable, std::move(text.utf8));
-    // Some compositors give the clipboard only to a focused window: read once more then.
-    rereadOnActivation_ = !rereadOnActivation_ && text.readable && unreadOrEmpty &&
-                          QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-                          !isActiveWindow();
+    if (lateText_ == LateText::Off) {
+        if (unreadOrEmpty && !services_.clipboard.ReadsWithoutFocus()) {
+            ListenForLateText();
+        } else {
+            lateText_ = LateText::Done;
+        }
+    } else if (lateText_ == LateText::Reading) {
+        // Read without the focus yet (a clipboard change), the text may still be refused.
+        lateText_ = !readable && !everActive_ ? LateText::Listening : LateText::Done;
+        if (lateText_ == LateText::Listening) {
+            ListenForLateText();
+        }
+    }
+    if (lateText_ == LateText::Done) {
+        disconnect(std::exchange(clipboardWatch_, {}));
+    }
     if (saveWaitsForText_ && snapshot_.CapturedState != CapturedTextState::Pending) {
         saveWaitsForText_ = false;
         saveWaitCursor_.reset();
@@ -193,9 +208,37 @@ void Form1::CapturedTextArrived(ClipboardText text) {
     }
 }
 
+void Form1::ListenForLateText() {
+    lateText_ = LateText::Listening;
+    if (everActive_ || isActiveWindow()) {
+        ReadLateText();
+        return;
+    }
+    if (QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard != nullptr && !clipboardWatch_) {
+        clipboardWatch_ = connect(clipboard, &QClipboard::dataChanged, this, [this] {
+            if (lateText_ == LateText::Listening) {
+                ReadLateText();
+            }
+        });
+    }
+}
+
+void Form1::ReadLateText() {
+    lateText_ = LateText::Reading;
+    if (everActive_ || isActiveWindow()) {
+        // The answer read with the focus is final: later copies never change the snapshot.
+        disconnect(std::exchange(clipboardWatch_, {}));
+    }
+    ReadCapturedText();
+}
+
 void Form1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && rereadOnActivation_) {
-        ReadCapturedText();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        everActive_ = true;
+        if (lateText_ == LateText::Listening) {
+            ReadLateText();
+        }
     }
     QWidget::changeEvent(event);
 }
