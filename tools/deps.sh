@@ -12,7 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # headless test runs
     xvfb xauth x11-utils xdotool xclip openbox fonts-dejavu-core libx11-dev libxtst-dev strace
-    weston wl-clipboard sway grim wtype
+    weston wl-clipboard sway xwayland grim wtype
     python3
     # the browser path: its end-to-end tests and the extension's tests
     chromium firefox-esr nodejs

@@ -48,4 +48,13 @@ if [ -z "$socket" ] || [ -z "$ipc" ]; then
     exit 1
 fi
 export WAYLAND_DISPLAY=$socket SWAYSOCK=$runtime/$ipc
+# Xwayland's display, for the X clients among the tests.
+for _ in $(seq 200); do
+    # The newest X socket of this user: sway's Xwayland (the only one in the root run's /tmp).
+    display=$(find /tmp/.X11-unix -maxdepth 1 -name 'X*' -user "$(id -u)" -newer "$runtime/config" \
+        2>/dev/null | sed 's|.*/X|:|' | head -1)
+    [ -n "$display" ] && break
+    sleep 0.05
+done
+[ -n "$display" ] && export DISPLAY=$display
 "$@"
