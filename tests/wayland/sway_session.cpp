@@ -103,6 +103,31 @@ SwaySession::WindowState SwaySession::ProgramWindow() const {
             window->value(QStringLiteral("focused")).toBool()};
 }
 
+SwaySession::Rect SwaySession::ProgramRect() const {
+    const auto tree = Sway({"-r", "-t", "get_tree"});
+    if (!tree) {
+        return {};
+    }
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray(tree->data(), static_cast<qsizetype>(tree->size())));
+    const auto window = FindWindow(document.object());
+    if (!window) {
+        return {};
+    }
+    const QJsonObject rect = window->value(QStringLiteral("rect")).toObject();
+    return {rect.value(QStringLiteral("x")).toInt(), rect.value(QStringLiteral("y")).toInt(),
+            rect.value(QStringLiteral("width")).toInt(),
+            rect.value(QStringLiteral("height")).toInt()};
+}
+
+std::optional<std::string> SwaySession::Screenshot(const std::string& name) const {
+    const std::string path = folder_.path() + "/" + name + ".png";
+    if (!RunForOutput({"grim", path}, Environment(), milliseconds(10000)) || !PathExists(path)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
 bool SwaySession::WaitForWindow(bool focused) const {
     const auto deadline = Clock::now() + SwayPatience;
     while (Clock::now() < deadline) {

@@ -35,6 +35,13 @@ public:
         bool focused = false;
     };
     WindowState ProgramWindow() const;
+    // The window's place on the output, from sway's tree; empty when it is not shown.
+    struct Rect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    Rect ProgramRect() const;
+    // A screenshot of the whole output, taken by grim; its path, or nothing when grim failed.
+    std::optional<std::string> Screenshot(const std::string& name) const;
     bool WaitForWindow(bool focused) const;
     // Types keys through a virtual keyboard of wtype's.
     bool Keys(const std::vector<std::string>& keys) const;

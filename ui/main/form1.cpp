@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QColor>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -107,6 +108,7 @@ Form1::Form1(Form1Services services, Form1Start start)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), services_(services),
       start_(std::move(start)) {
     setAttribute(Qt::WA_QuitOnClose, false);
+    PrepareWindowAlpha(this);
     CreateControls();
     noteStoreTimer_ = new QTimer(this);
     noteStoreTimer_->setSingleShot(true);
@@ -536,10 +538,21 @@ void Form1::SetNoteText(const std::string& text) {
 
 void Form1::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    const bool translucent = testAttribute(Qt::WA_TranslucentBackground);
+    if (translucent) {
+        // A translucent surface starts clear: the face is drawn whole first.
+        painter.fillRect(rect(), palette().window());
+    }
     painter.drawPixmap(0, 0, skin_);
     // Shape2: the frame of the unfolded area.
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawRect(QRect(TwipsRect(0, 1320, 3915, 2115)).adjusted(0, 0, -1, -1));
+    if (const int alpha = PaintedAlpha(this); translucent && alpha < 255) {
+        // Then the whole face takes the alpha at once, so overlapping parts are not blended
+        // twice; the compositor blends the surface.
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.fillRect(rect(), QColor(0, 0, 0, alpha));
+    }
 }
 
 void Form1::mousePressEvent(QMouseEvent* event) {
