@@ -1,7 +1,9 @@
 // The program itself in a headless sway: native and under Xwayland, focused at start or not.
 #include "tests/wayland/sway_session.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace quorvel::test {
 namespace {
@@ -51,6 +53,34 @@ TEST(SwayProgram, UnfocusedAtStartFilesTheClipboardOfTheStartNotOfTheFirstFocus)
     const auto saved = session.SavedFileAfterEnd(*program);
     ASSERT_TRUE(saved) << session.ProgramLog();
     EXPECT_EQ(*saved, std::string(StartText) + "\r\n");
+}
+
+} // namespace
+} // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// quorvel-grab on sway names the focused window as the source, as it does on X11; a stand-in
+// for quorvel beside it records what it was started with.
+TEST(SwayGrab, PassesTheFocusedWindowsTitleAsTheSource) {
+    SwaySession session;
+    const TempFolder bin;
+    std::filesystem::copy_file(QUORVEL_GRAB, bin.path() + "/quorvel-grab");
+    const std::string recorded = bin.path() + "/arguments";
+    WriteFileBytes(bin.path() + "/quorvel",
+                   "#!/bin/sh\nprintf '%s|' \"$@\" > '" + recorded + "'\n");
+    std::filesystem::permissions(bin.path() + "/quorvel", std::filesystem::perms::owner_all);
+    ChildProcess other(ChildSpec{{"weston-flower"}, session.Environment(), {}, std::nullopt});
+    const auto deadline = std::chrono::steady_clock::now() + SwayPatience;
+    while (session.Sway({"-t", "get_tree"}).value_or("").find("\"Flower\"") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(RunForOutput({bin.path() + "/quorvel-grab"}, session.Environment(),
+                             std::chrono::milliseconds(20000)));
+    ASSERT_TRUE(PathExists(recorded));
+    EXPECT_EQ(ReadFileBytes(recorded), "Flower|");
 }
 
 } // namespace
