@@ -17,6 +17,9 @@ class ClipboardReader {
 public:
     virtual ~ClipboardReader() = default;
     virtual void ReadText(std::function<void(ClipboardText)> done) = 0;
+    // False where the platform gives the clipboard only to a focused window: a read made
+    // before the window first has the focus may come back refused (unknown) or empty.
+    virtual bool ReadsWithoutFocus() const { return true; }
 };
 
 } // namespace quorvel

@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLatin1StringView>
 
 namespace quorvel {
 
@@ -16,6 +17,10 @@ void QtClipboardReader::ReadText(std::function<void(ClipboardText)> done) {
     qCDebug(clipboardLog) << "the clipboard read through Qt gave"
                           << static_cast<qulonglong>(text.utf8.size()) << "bytes";
     done(std::move(text));
+}
+
+bool QtClipboardReader::ReadsWithoutFocus() const {
+    return !QGuiApplication::platformName().startsWith(QLatin1StringView("wayland"));
 }
 
 } // namespace quorvel

@@ -8,6 +8,8 @@ namespace quorvel {
 class QtClipboardReader final : public ClipboardReader {
 public:
     void ReadText(std::function<void(ClipboardText)> done) override;
+    // A Wayland client sees the selection only while it has the keyboard focus.
+    bool ReadsWithoutFocus() const override;
 };
 
 } // namespace quorvel

@@ -1,15 +1,39 @@
 #include "platform/xcb/make_clipboard_reader.h"
 
+#include "platform/qt/log_category.h"
 #include "platform/qt/qt_clipboard_reader.h"
+#include "platform/wayland/data_control_clipboard_reader.h"
 #include "platform/xcb/xcb_clipboard_reader.h"
 
 #include <QGuiApplication>
 #include <QLatin1StringView>
+#include <cstdlib>
 #include <exception>
 
 namespace quorvel {
+namespace {
+
+bool UnderWayland() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return display != nullptr && *display != '\0';
+}
+
+} // namespace
 
 std::unique_ptr<ClipboardReader> MakeClipboardReader() {
+    if (UnderWayland()) {
+        try {
+            // Whatever Qt's plugin: data-control reads the selection without the focus, which
+            // neither a Wayland client nor an X client of Xwayland may do otherwise.
+            if (auto reader = DataControlClipboardReader::Make(
+                    DataControlClipboardReader::DefaultSilenceLimit,
+                    DataControlClipboardReader::FirstRead::AtOnce)) {
+                return reader;
+            }
+        } catch (const std::exception&) {
+            qCWarning(clipboardLog) << "No thread for the Wayland clipboard reader";
+        }
+    }
     if (QGuiApplication::platformName() == QLatin1StringView("xcb")) {
         try {
             // The start-up read begins now, while the window is still being built.

@@ -3,12 +3,18 @@
 #include "platform/xcb/xcb_clipboard_session.h"
 
 #include <QMetaObject>
+#include <cstdlib>
 #include <exception>
 #include <poll.h>
 #include <utility>
 
 namespace quorvel {
 namespace {
+
+bool UnderWayland() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return display != nullptr && *display != '\0';
+}
 
 // Sleeps until a request or the stop arrives; late events of the connection are dropped.
 void WaitIdle(XcbClipboardSession* session, const WakeEvent& wake) {
@@ -30,7 +36,7 @@ void WaitIdle(XcbClipboardSession* session, const WakeEvent& wake) {
 
 XcbClipboardReader::XcbClipboardReader(std::chrono::milliseconds silenceLimit, FirstRead firstRead,
                                        std::chrono::milliseconds overallLimit)
-    : silenceLimit_(silenceLimit), overallLimit_(overallLimit),
+    : silenceLimit_(silenceLimit), overallLimit_(overallLimit), underWayland_(UnderWayland()),
       context_(std::make_unique<QObject>()), alive_(std::make_shared<bool>(true)),
       worker_([this](const std::stop_token& stop) { Work(stop); }) {
     if (firstRead == FirstRead::AtOnce) {

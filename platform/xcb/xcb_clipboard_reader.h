@@ -42,6 +42,8 @@ public:
     ~XcbClipboardReader() override;
 
     void ReadText(std::function<void(ClipboardText)> done) override;
+    // Under Xwayland the compositor's bridge answers only while a window of ours has the focus.
+    bool ReadsWithoutFocus() const override { return !underWayland_; }
 
     // True when the answer read at once has arrived and waits for the first ReadText.
     bool HoldsFirstAnswer() const { return firstAnswer_ == FirstAnswer::Held; }
@@ -59,6 +61,7 @@ private:
 
     const std::chrono::milliseconds silenceLimit_;
     const std::chrono::milliseconds overallLimit_;
+    const bool underWayland_;
     // Lives on the caller's thread; answers are posted to it. Shared with the posted answers so
     // one that destroys the reader can finish its own call.
     std::unique_ptr<QObject> context_;

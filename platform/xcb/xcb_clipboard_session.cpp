@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -79,6 +80,11 @@ ClipboardText NoText(const char* why) {
     return ClipboardText{};
 }
 
+bool UnderWayland() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return display != nullptr && *display != '\0';
+}
+
 ClipboardText Unreadable(const char* why) {
     qCWarning(clipboardLog) << "The clipboard's text could not be read:" << why;
     return ClipboardText{false, {}};
@@ -105,7 +111,8 @@ std::optional<ClipboardText> UnreadableFor(Outcome outcome) {
 
 } // namespace
 
-XcbClipboardSession::XcbClipboardSession() : connection_(xcb_connect(nullptr, nullptr)) {
+XcbClipboardSession::XcbClipboardSession()
+    : connection_(xcb_connect(nullptr, nullptr)), refusalIsUnknown_(UnderWayland()) {
     if (!Connected()) {
         return;
     }
@@ -271,6 +278,7 @@ std::optional<ClipboardText> XcbClipboardSession::ReadUnlisted(SelectionConversi
         }
         return type == atoms_.utf8String ? Intake::Raw : Intake::Reject;
     };
+    bool onlyRefused = true;
     for (const xcb_atom_t target : {atoms_.utf8String, xcb_atom_t{XCB_ATOM_STRING}}) {
         xcb_atom_t type = XCB_NONE;
         std::string bytes;
@@ -280,7 +288,9 @@ std::optional<ClipboardText> XcbClipboardSession::ReadUnlisted(SelectionConversi
             return Answered(std::move(bytes), target == XCB_ATOM_STRING ? "STRING (unlisted)"
                                                                         : "UTF8_STRING (unlisted)");
         case Outcome::Refused:
+            continue;
         case Outcome::WrongType:
+            onlyRefused = false;
             continue;
         case Outcome::Stopped:
             return std::nullopt;
@@ -288,6 +298,10 @@ std::optional<ClipboardText> XcbClipboardSession::ReadUnlisted(SelectionConversi
             // Half a text must never pass for the whole one.
             return UnreadableFor(outcome);
         }
+    }
+    if (onlyRefused && refusalIsUnknown_) {
+        return Unreadable("its owner refused it, as Xwayland does while no window of ours has the "
+                          "focus");
     }
     return NoText("its owner keeps no list and declined UTF8_STRING and STRING");
 }

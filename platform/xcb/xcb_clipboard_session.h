@@ -47,7 +47,9 @@ public:
     int Descriptor() const;
 
     // Asks the owner for its TARGETS and converts CLIPBOARD to the best text target listed;
-    // an owner that refuses TARGETS is asked for UTF8_STRING, else STRING. Gives up
+    // an owner that refuses TARGETS is asked for UTF8_STRING, else STRING. One that refuses
+    // all of them holds no text, except under Wayland (WAYLAND_DISPLAY set), where the text is
+    // then unknown. Gives up
     // (readable = false) after `silenceLimit` without a word from the owner, after
     // `overallLimit` in all, when the owner dies mid-answer, or when a text it holds cannot be
     // read whole. Returns nothing when `stop` was requested; `wake` is signalled to interrupt
@@ -76,6 +78,9 @@ private:
     xcb_window_t root_ = XCB_NONE;
     SelectionAtoms atoms_;
     std::unordered_map<xcb_atom_t, TextTarget> targets_; // atoms never change their name
+    // Under Xwayland the owner is the compositor's bridge, which refuses a requestor whose
+    // windows lack the focus: a refusal there says nothing about the text.
+    bool refusalIsUnknown_ = false;
 };
 
 } // namespace quorvel

@@ -15,7 +15,9 @@ expected_install_files() {
         share/man/man1/quorvel-grab.1.gz \
         share/man/man1/quorvel-native-host.1.gz \
         share/doc/quorvel/copyright \
-        share/doc/quorvel/changelog.gz
+        share/doc/quorvel/changelog.gz \
+        share/doc/quorvel/examples/quorvel.kwinrule \
+        share/doc/quorvel/examples/sway-quorvel.conf
     for size in 16 24 32 48 256; do
         printf 'share/icons/hicolor/%sx%s/apps/org.example.Quorvel.png\n' "$size" "$size"
     done

@@ -15,6 +15,8 @@
 //   wrong-type    lists UTF8_STRING, answers it as image/png
 //   refuse-listed lists UTF8_STRING, refuses it
 //   no-targets  refuses TARGETS, answers UTF8_STRING and STRING
+//   refuse-all  refuses every request, TARGETS too, as Xwayland's bridge does for a requestor
+//               without the focus
 //   endless     an INCR transfer of --chunk-bytes chunks that never ends
 //   drip        as incr, each chunk after --delay-ms
 //   incr-short  as incr, announcing 4096 bytes more than it sends
@@ -290,7 +292,8 @@ private:
                 }
             }
         }
-        if (request.target == targets_ && options_.mode == "no-targets") {
+        if (options_.mode == "refuse-all" ||
+            (request.target == targets_ && options_.mode == "no-targets")) {
             Notify(request, XCB_NONE);
             return;
         }

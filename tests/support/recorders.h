@@ -67,6 +67,7 @@ public:
             pending.push_back(std::move(done));
         }
     }
+    bool ReadsWithoutFocus() const override { return withoutFocus; }
     // Answers every pending read with the current text.
     void AnswerPending() {
         auto waiting = std::move(pending);
@@ -77,6 +78,7 @@ public:
     }
 
     bool answerAtOnce = true;
+    bool withoutFocus = true; // false: as a Wayland client without data-control
     ClipboardText text;
     int reads = 0;
     std::vector<std::function<void(ClipboardText)>> pending;

@@ -31,9 +31,14 @@ void Form1Test::Start(const std::map<std::string, std::string>& stored) {
                            process_, cues_,      urls_,  folderDialog_};
     Form1Start start{sourceText_, SaveFolder(), skinFiles_};
     form_ = std::make_unique<Form1>(std::move(services), std::move(start));
+    if (!activateOnStart_) {
+        form_->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    }
     form_->Load();
     form_->ShowCentred();
-    QApplication::setActiveWindow(form_.get());
+    if (activateOnStart_) {
+        QApplication::setActiveWindow(form_.get());
+    }
 }
 
 std::string Form1Test::Stored(const std::string& key) {

@@ -60,6 +60,8 @@ protected:
     std::string sourceText_ = "https://example.org/page";
     QStringList skinFiles_;
     std::unique_ptr<Form1> form_;
+    // False: the window starts as one the window manager does not focus.
+    bool activateOnStart_ = true;
 };
 
 } // namespace quorvel::test

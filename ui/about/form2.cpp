@@ -5,6 +5,7 @@
 #include "resources/resource_paths.h"
 #include "ui/about/about_constants.h"
 #include "ui/about/fire_layer.h"
+#include "ui/main/window_effects.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -81,6 +83,7 @@ Form2::Form2(PlayCueFn playSoundCue, UrlOpener& opener, QWidget* mainWindow)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(Text(about::Caption));
     setFixedSize(213, 200);
+    PrepareWindowAlpha(this);
     canvas_.fill(Qt::transparent);
     fireRegion_ = QRegion(0, 0, 1, 1);
     fireRegion_ += QRect(FireLeftStripX(FireFirstColumn), FireStripY(FireLastRow), 24, 58);
@@ -235,7 +238,34 @@ void Form2::OpenMailLink() {
 }
 
 void Form2::SetTransparent1(int alpha) {
+    if (!PlatformSetsWindowOpacity()) {
+        // Drawn at the alpha by the window itself: its background and each of its controls.
+        quorvel::SetTransparent1(this, alpha);
+        SetChildrenAlpha(this, alpha);
+        return;
+    }
     setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0);
+}
+
+void Form2::paintEvent(QPaintEvent*) {
+    if (!testAttribute(Qt::WA_TranslucentBackground)) {
+        return; // the platform paints the background and applies the alpha
+    }
+    // The controls take the alpha themselves: the background is left clear beneath the ones
+    // that cover it (the picture), or it would show through them twice.
+    QRegion face(rect());
+    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const QWidget* child : children) {
+        const auto* label = qobject_cast<const QLabel*>(child);
+        const bool picture = label != nullptr && !label->pixmap().isNull();
+        if (child->isVisible() && (picture || child->autoFillBackground())) {
+            face -= child->geometry();
+        }
+    }
+    QPainter painter(this);
+    painter.setClipRegion(face);
+    painter.setOpacity(PaintedAlpha(this) / 255.0);
+    painter.fillRect(rect(), palette().window());
 }
 
 void Form2::DrawFireFrame() {

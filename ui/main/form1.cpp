@@ -16,7 +16,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QColor>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -32,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace quorvel {
 namespace {
@@ -105,6 +108,7 @@ Form1::Form1(Form1Services services, Form1Start start)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), services_(services),
       start_(std::move(start)) {
     setAttribute(Qt::WA_QuitOnClose, false);
+    PrepareWindowAlpha(this);
     CreateControls();
     noteStoreTimer_ = new QTimer(this);
     noteStoreTimer_->setSingleShot(true);
@@ -185,12 +189,25 @@ void Form1::CapturedTextArrived(ClipboardText text) {
     qCDebug(clipboardLog) << "the captured text arrived:"
                           << (text.readable ? "readable," : "unreadable,")
                           << static_cast<qulonglong>(text.utf8.size()) << "bytes";
+    const bool readable = text.readable;
     // Moved, not copied: the text may be megabytes.
     SetCapturedText(snapshot_, text.readable, std::move(text.utf8));
-    // Some compositors give the clipboard only to a focused window: read once more then.
-    rereadOnActivation_ = !rereadOnActivation_ && text.readable && unreadOrEmpty &&
-                          QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-                          !isActiveWindow();
+    if (lateText_ == LateText::Off) {
+        if (unreadOrEmpty && !services_.clipboard.ReadsWithoutFocus()) {
+            ListenForLateText();
+        } else {
+            lateText_ = LateText::Done;
+        }
+    } else if (lateText_ == LateText::Reading) {
+        // Read without the focus yet (a clipboard change), the text may still be refused.
+        lateText_ = !readable && !everActive_ ? LateText::Listening : LateText::Done;
+        if (lateText_ == LateText::Listening) {
+            ListenForLateText();
+        }
+    }
+    if (lateText_ == LateText::Done) {
+        disconnect(std::exchange(clipboardWatch_, {}));
+    }
     if (saveWaitsForText_ && snapshot_.CapturedState != CapturedTextState::Pending) {
         saveWaitsForText_ = false;
         saveWaitCursor_.reset();
@@ -198,9 +215,37 @@ void Form1::CapturedTextArrived(ClipboardText text) {
     }
 }
 
+void Form1::ListenForLateText() {
+    lateText_ = LateText::Listening;
+    if (everActive_ || isActiveWindow()) {
+        ReadLateText();
+        return;
+    }
+    if (QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard != nullptr && !clipboardWatch_) {
+        clipboardWatch_ = connect(clipboard, &QClipboard::dataChanged, this, [this] {
+            if (lateText_ == LateText::Listening) {
+                ReadLateText();
+            }
+        });
+    }
+}
+
+void Form1::ReadLateText() {
+    lateText_ = LateText::Reading;
+    if (everActive_ || isActiveWindow()) {
+        // The answer read with the focus is final: later copies never change the snapshot.
+        disconnect(std::exchange(clipboardWatch_, {}));
+    }
+    ReadCapturedText();
+}
+
 void Form1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && rereadOnActivation_) {
-        ReadCapturedText();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        everActive_ = true;
+        if (lateText_ == LateText::Listening) {
+            ReadLateText();
+        }
     }
     QWidget::changeEvent(event);
 }
@@ -508,10 +553,21 @@ void Form1::SetNoteText(const std::string& text) {
 
 void Form1::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    const bool translucent = testAttribute(Qt::WA_TranslucentBackground);
+    if (translucent) {
+        // A translucent surface starts clear: the face is drawn whole first.
+        painter.fillRect(rect(), palette().window());
+    }
     painter.drawPixmap(0, 0, skin_);
     // Shape2: the frame of the unfolded area.
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawRect(QRect(TwipsRect(0, 1320, 3915, 2115)).adjusted(0, 0, -1, -1));
+    if (const int alpha = PaintedAlpha(this); translucent && alpha < 255) {
+        // Then the whole face takes the alpha at once, so overlapping parts are not blended
+        // twice; the compositor blends the surface.
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.fillRect(rect(), QColor(0, 0, 0, alpha));
+    }
 }
 
 void Form1::mousePressEvent(QMouseEvent* event) {

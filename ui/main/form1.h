@@ -87,6 +87,8 @@ private:
     void TakeSnapshot();
     void ReadCapturedText();
     void CapturedTextArrived(ClipboardText text);
+    void ListenForLateText();
+    void ReadLateText();
 
     // Handlers, named by control and event.
     bool Text5KeyPress(QKeyEvent* event);
@@ -129,7 +131,13 @@ private:
     bool loadingNote_ = false;
     bool noteChanged_ = false; // since the note was last written
     QTimer* noteStoreTimer_ = nullptr;
-    bool rereadOnActivation_ = false;
+    // Where the clipboard is given only to a focused window, the start-up read may come back
+    // unknown or empty: the first activation or clipboard change before the first focus reads
+    // it once more, and that answer is the snapshot.
+    enum class LateText { Off, Listening, Reading, Done };
+    LateText lateText_ = LateText::Off;
+    bool everActive_ = false;
+    QMetaObject::Connection clipboardWatch_;
     QPixmap skin_;
     QPoint dragOffset_;
     bool draggingByHand_ = false;

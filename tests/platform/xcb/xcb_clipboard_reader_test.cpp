@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <QThread>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -447,6 +448,45 @@ INSTANTIATE_TEST_SUITE_P(Owners, EndlessOwnerTest,
                          testing::Values(std::vector<std::string>{"--mode=endless"},
                                          std::vector<std::string>{"--mode=drip", "--delay-ms=1500",
                                                                   "--chunk-bytes=1024"}));
+
+// Xwayland's bridge refuses every request of a requestor without the focus; only under Wayland
+// is that a text not known yet rather than a clipboard without text.
+struct RefusalCase {
+    const char* name;
+    const char* waylandDisplay; // nothing: unset
+    bool readable;
+};
+
+class RefusingOwnerTest : public testing::TestWithParam<RefusalCase> {
+protected:
+    void TearDown() override { unsetenv("WAYLAND_DISPLAY"); }
+};
+
+TEST_P(RefusingOwnerTest, RefusalIsNoTextOnX11AndUnknownUnderWayland) {
+    const RefusalCase& refusal = GetParam();
+    if (refusal.waylandDisplay != nullptr) {
+        setenv("WAYLAND_DISPLAY", refusal.waylandDisplay, 1);
+    } else {
+        unsetenv("WAYLAND_DISPLAY");
+    }
+    const test::TempFolder folder;
+    const test::ClipboardOwnerProcess owner(
+        {"--mode=refuse-all", "--bytes-file=" + WriteOwnerBytes(folder, "Привет")});
+    XcbClipboardReader reader;
+    Answers answers;
+    reader.ReadText(answers.Collector());
+    ASSERT_TRUE(answers.WaitFor(1));
+    EXPECT_EQ(answers.texts[0].readable, refusal.readable);
+    EXPECT_EQ(answers.texts[0].utf8, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, RefusingOwnerTest,
+                         testing::Values(RefusalCase{"X11", nullptr, true},
+                                         RefusalCase{"EmptyWaylandDisplay", "", true},
+                                         RefusalCase{"Xwayland", "wayland-1", false}),
+                         [](const testing::TestParamInfo<RefusalCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 } // namespace
 } // namespace quorvel

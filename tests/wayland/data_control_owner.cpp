@@ -1,0 +1,111 @@
+// A Wayland selection owner with scripted behaviours, set through data-control, for the reader's
+// tests: wayland_test_owner MODE TEXT MIME...
+//   answer  sends TEXT, byte for byte, for every MIME type
+//   tagged  sends TEXT followed by "|" and the MIME type asked for
+//   stall   takes the descriptor and never writes nor closes it
+//   die     writes the first half of TEXT, then dies
+// It prints "ready" once the compositor has made it the selection.
+#include "wlr-data-control-unstable-v1-client-protocol.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+#include <wayland-client.h>
+
+namespace {
+
+struct Owner {
+    std::string mode;
+    std::string text;
+    wl_seat* seat = nullptr;
+    zwlr_data_control_manager_v1* manager = nullptr;
+    std::vector<int> held; // stalled descriptors, kept open
+};
+
+void WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put <= 0) {
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+}
+
+void OnSend(void* data, zwlr_data_control_source_v1*, const char* mime, int fd) {
+    auto& owner = *static_cast<Owner*>(data);
+    if (owner.mode == "stall") {
+        owner.held.push_back(fd);
+        return;
+    }
+    if (owner.mode == "die") {
+        WriteAll(fd, std::string_view(owner.text).substr(0, owner.text.size() / 2));
+        std::_Exit(3);
+    }
+    std::string bytes = owner.text;
+    if (owner.mode == "tagged") {
+        bytes += '|';
+        bytes += mime;
+    }
+    WriteAll(fd, bytes);
+    ::close(fd);
+}
+
+void OnCancelled(void*, zwlr_data_control_source_v1*) {
+    std::_Exit(0);
+}
+
+void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+              std::uint32_t) {
+    auto& owner = *static_cast<Owner*>(data);
+    if (owner.seat == nullptr && std::strcmp(interface, wl_seat_interface.name) == 0) {
+        owner.seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+    }
+    if (std::strcmp(interface, zwlr_data_control_manager_v1_interface.name) == 0) {
+        owner.manager = static_cast<zwlr_data_control_manager_v1*>(
+            wl_registry_bind(registry, name, &zwlr_data_control_manager_v1_interface, 1));
+    }
+}
+
+void OnGlobalRemove(void*, wl_registry*, std::uint32_t) {}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s MODE TEXT MIME...\n", argv[0]);
+        return 2;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    Owner owner{argv[1], argv[2], nullptr, nullptr, {}};
+    wl_display* display = wl_display_connect(nullptr);
+    if (display == nullptr) {
+        return 1;
+    }
+    static constexpr wl_registry_listener RegistryListener{OnGlobal, OnGlobalRemove};
+    wl_registry_add_listener(wl_display_get_registry(display), &RegistryListener, &owner);
+    wl_display_roundtrip(display);
+    if (owner.seat == nullptr || owner.manager == nullptr) {
+        return 1;
+    }
+    zwlr_data_control_device_v1* device =
+        zwlr_data_control_manager_v1_get_data_device(owner.manager, owner.seat);
+    zwlr_data_control_source_v1* source =
+        zwlr_data_control_manager_v1_create_data_source(owner.manager);
+    static constexpr zwlr_data_control_source_v1_listener SourceListener{OnSend, OnCancelled};
+    zwlr_data_control_source_v1_add_listener(source, &SourceListener, &owner);
+    for (int i = 3; i < argc; ++i) {
+        zwlr_data_control_source_v1_offer(source, argv[i]);
+    }
+    zwlr_data_control_device_v1_set_selection(device, source);
+    wl_display_roundtrip(display);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    while (wl_display_dispatch(display) >= 0) {
+    }
+    return 0;
+}

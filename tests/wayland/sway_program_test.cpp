@@ -1,0 +1,87 @@
+// The program itself in a headless sway: native and under Xwayland, focused at start or not.
+#include "tests/wayland/sway_session.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace quorvel::test {
+namespace {
+
+constexpr char StartText[] = "текст at start 🙂";
+
+struct PlatformCase {
+    const char* name;
+    const char* platform;
+};
+
+class SwayProgramTest : public testing::TestWithParam<PlatformCase> {
+protected:
+    SwaySession session_;
+};
+
+// Under Xwayland the X reader alone was refused before the window had the focus, and the
+// refusal filed "\r\n"; data-control reads without the focus.
+TEST_P(SwayProgramTest, FocusedAtStartFilesTheClipboardOfTheStart) {
+    ASSERT_TRUE(session_.SetClipboard(StartText));
+    auto program = session_.Launch(GetParam().platform);
+    ASSERT_TRUE(session_.WaitForWindow(true)) << session_.ProgramLog();
+    ASSERT_TRUE(session_.Keys({"Return"}));
+    const auto saved = session_.SavedFileAfterEnd(*program);
+    ASSERT_TRUE(saved) << session_.ProgramLog();
+    EXPECT_EQ(*saved, std::string(StartText) + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, SwayProgramTest,
+                         testing::Values(PlatformCase{"Native", "wayland"},
+                                         PlatformCase{"Xwayland", "xcb"}),
+                         [](const testing::TestParamInfo<PlatformCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST(SwayProgram, UnfocusedAtStartFilesTheClipboardOfTheStartNotOfTheFirstFocus) {
+    SwaySession session;
+    ASSERT_TRUE(session.Sway({R"(no_focus [app_id="quorvel"])"}));
+    ChildProcess other(ChildSpec{{"weston-flower"}, session.Environment(), {}, std::nullopt});
+    ASSERT_TRUE(session.SetClipboard(StartText));
+    auto program = session.Launch("wayland");
+    ASSERT_TRUE(session.WaitForWindow(false)) << session.ProgramLog();
+    ASSERT_TRUE(session.SetClipboard("copied before the first focus"));
+    ASSERT_TRUE(session.Sway({R"([app_id="quorvel"] focus)"}));
+    ASSERT_TRUE(session.WaitForWindow(true));
+    ASSERT_TRUE(session.Keys({"Return"}));
+    const auto saved = session.SavedFileAfterEnd(*program);
+    ASSERT_TRUE(saved) << session.ProgramLog();
+    EXPECT_EQ(*saved, std::string(StartText) + "\r\n");
+}
+
+} // namespace
+} // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// quorvel-grab on sway names the focused window as the source, as it does on X11; a stand-in
+// for quorvel beside it records what it was started with.
+TEST(SwayGrab, PassesTheFocusedWindowsTitleAsTheSource) {
+    SwaySession session;
+    const TempFolder bin;
+    std::filesystem::copy_file(QUORVEL_GRAB, bin.path() + "/quorvel-grab");
+    const std::string recorded = bin.path() + "/arguments";
+    WriteFileBytes(bin.path() + "/quorvel",
+                   "#!/bin/sh\nprintf '%s|' \"$@\" > '" + recorded + "'\n");
+    std::filesystem::permissions(bin.path() + "/quorvel", std::filesystem::perms::owner_all);
+    ChildProcess other(ChildSpec{{"weston-flower"}, session.Environment(), {}, std::nullopt});
+    const auto deadline = std::chrono::steady_clock::now() + SwayPatience;
+    while (session.Sway({"-t", "get_tree"}).value_or("").find("\"Flower\"") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(RunForOutput({bin.path() + "/quorvel-grab"}, session.Environment(),
+                             std::chrono::milliseconds(20000)));
+    ASSERT_TRUE(PathExists(recorded));
+    EXPECT_EQ(ReadFileBytes(recorded), "Flower|");
+}
+
+} // namespace
+} // namespace quorvel::test
