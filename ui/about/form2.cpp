@@ -1,5 +1,6 @@
 #include "ui/about/form2.h"
 
+#include "platform/qt/built_in_picture.h"
 #include "platform/qt/log_category.h"
 #include "platform/xcb/taskbar_hint.h"
 #include "resources/resource_paths.h"
@@ -103,7 +104,7 @@ void Form2::CreateControls() {
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(TwipsRect(60, 60, 3060, 1200));
-    Image1->setPixmap(QPixmap(resources::AboutPicturePath()));
+    Image1->setPixmap(BuiltInPicture(resources::AboutPicturePath(), resources::AboutPictureFormat));
 
     Frame1 = CaptionlessFrame(QStringLiteral("Frame1"), TwipsRect(60, 1260, 3075, 435), this);
     Label1 = CentredLabel(QStringLiteral("Label1"), Text(about::VersionLine),
