@@ -3,6 +3,7 @@
 #include "core/name_rules.h"
 #include "core/save_capture.h"
 #include "platform/posix/regular_file_bytes.h"
+#include "platform/qt/built_in_picture.h"
 #include "platform/qt/log_category.h"
 #include "platform/xcb/taskbar_hint.h"
 #include "resources/resource_paths.h"
@@ -128,10 +129,12 @@ void Form1::ShowCentred() {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
+    // Out of the task bar from the map on, with no request to the window manager afterwards.
+    winId();
+    HideFromTaskbar(windowHandle());
     show();
     // The icon is only for the window manager's lists: not worth delaying the first frame.
     SetProgramIcon();
-    HideFromTaskbar(windowHandle());
     activateWindow();
     Text5->setFocus(Qt::OtherFocusReason);
 }
@@ -139,7 +142,7 @@ void Form1::ShowCentred() {
 void Form1::LoadSkin() {
     // Far above any skin picture; a file this large is not one.
     constexpr std::size_t MaxSkinFileBytes = std::size_t{16} * 1024 * 1024;
-    skin_ = QPixmap(resources::SkinPath());
+    skin_ = BuiltInPicture(resources::SkinPath(), resources::SkinFormat);
     for (const QString& file : start_.skinFiles) {
         // Read through a non-blocking open: a named pipe put there must not hang the start-up
         // (with the instance lock held). A missing file, one refused or one that is not a
