@@ -495,6 +495,16 @@ void Form1::SetNoteText(const std::string& text) {
 // --- The window's own surface ---
 
 void Form1::paintEvent(QPaintEvent*) {
+    if (!firstPaintSeen_) {
+        firstPaintSeen_ = true;
+        // Once the window is on screen: with sounds on, load the sound system in the time before
+        // the first key, so that Enter does not wait for it.
+        QTimer::singleShot(0, this, [this] {
+            if (Check4->value() == 1) {
+                services_.cues.Prepare();
+            }
+        });
+    }
     QPainter painter(this);
     painter.drawPixmap(0, 0, skin_);
     // Shape2: the frame of the unfolded area.
