@@ -24,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -32,6 +33,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace quorvel::bench {
@@ -272,6 +274,62 @@ Idle MeasureIdle(const Program& program, MapFocusWatch& watch, int idleSeconds) 
     return idle;
 }
 
+// The process's CPU time so far (user and system, all threads), in seconds, from /proc.
+double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The fields after the command's name, which may hold spaces, close with ')'.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long long ticks = 0;
+    for (int index = 3; fields >> field && index <= 15; ++index) {
+        if (index == 14 || index == 15) { // utime, stime
+            ticks += std::stoll(field);
+        }
+    }
+    return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+struct AboutOpen {
+    double cpuShare = 0; // of one core
+    double wakeupsPerSecond = 0;
+    std::string byThread;
+};
+
+// Quorvel's About window open with its fire running: the settings tool unfolds the panel, the
+// icon there opens About; then the process's CPU share and its threads' wake-ups.
+AboutOpen MeasureAbout(const Program& program, MapFocusWatch& watch, int measuredSeconds) {
+    watch.Forget();
+    ChildProcess child(ChildSpec{program.argv, program.environment, {}, std::nullopt});
+    const auto mapped = watch.WaitForMap(program.title, child.startedAt() + seconds(30));
+    if (!mapped || !watch.WaitForFocus(mapped->client, mapped->at + seconds(5))) {
+        throw std::runtime_error(program.label + ": no focused window for the About count");
+    }
+    watch.Forget();
+    watch.ClickAt(mapped->client, 18, 66); // Image3, the settings tool
+    std::this_thread::sleep_for(milliseconds(300));
+    watch.ClickAt(mapped->client, 232, 172); // Image1, the icon in the panel
+    if (!watch.WaitForMap("About Quorvel", Clock::now() + seconds(10))) {
+        throw std::runtime_error(program.label + ": the About window did not open");
+    }
+    std::this_thread::sleep_for(seconds(1)); // past the first paints
+    const auto before = SampleThreadSwitches(child.pid());
+    const double cpuBefore = CpuSeconds(child.pid());
+    std::this_thread::sleep_for(seconds(measuredSeconds));
+    const auto after = SampleThreadSwitches(child.pid());
+    const double cpuAfter = CpuSeconds(child.pid());
+    child.Stop();
+    AboutOpen about;
+    long long total = 0;
+    for (const auto& [name, count] : WakeupsBetween(before, after)) {
+        total += count;
+        about.byThread += (about.byThread.empty() ? "" : ", ") + name + " " + std::to_string(count);
+    }
+    about.wakeupsPerSecond = static_cast<double>(total) / measuredSeconds;
+    about.cpuShare = (cpuAfter - cpuBefore) / measuredSeconds;
+    return about;
+}
+
 // xclip holding CLIPBOARD with a file's bytes, serving every request (by INCR when large).
 class ClipboardHolder final {
 public:
@@ -478,12 +536,16 @@ int Main(int argc, char** argv) {
 
     std::map<std::string, std::string> fsync;
     std::map<std::string, Idle> idle;
+    std::map<std::string, AboutOpen> about;
     {
         const fs::path textFile = root / ("text-" + std::to_string(SmallBytes));
         ClipboardHolder holder(textFile, xclipEnvironment, watch);
         for (Program& each : programs) {
             fsync[each.label] = FsyncSeen(each, watch, root / "strace.txt");
             idle[each.label] = MeasureIdle(each, watch, options.idleSeconds);
+            if (each.label != ReferenceLabel) {
+                about[each.label] = MeasureAbout(each, watch, options.idleSeconds);
+            }
         }
     }
 
@@ -548,6 +610,19 @@ int Main(int argc, char** argv) {
                       ? Format(idle[QuorvelLabel].perSecond / idle[ReferenceLabel].perSecond, 2)
                       : std::string("–"))
               << " |\n";
+    for (const bool cpu : {true, false}) {
+        std::cout << (cpu ? "| About open: CPU, % of a core" : "| About open: wake-ups per s")
+                  << " (" << options.idleSeconds << " s) | 20 B |";
+        for (const Program& each : programs) {
+            std::cout << " "
+                      << (each.label == ReferenceLabel
+                              ? std::string("–")
+                              : Format(cpu ? 100.0 * about[each.label].cpuShare
+                                           : about[each.label].wakeupsPerSecond))
+                      << " |";
+        }
+        std::cout << " |\n";
+    }
     std::cout << "| record fsynced (strace, one run) | 20 B |";
     for (const Program& each : programs) {
         std::cout << " " << fsync[each.label] << " |";
@@ -560,6 +635,10 @@ int Main(int argc, char** argv) {
               << " s:";
     for (const Program& each : programs) {
         std::cout << " " << each.label << ": " << idle[each.label].byThread << ";";
+    }
+    std::cout << "\n\nAbout open, wake-ups of each thread over " << options.idleSeconds << " s:";
+    for (const auto& [label, open] : about) {
+        std::cout << " " << label << ": " << open.byThread << ";";
     }
     std::cout << "\n\n";
 
@@ -619,6 +698,11 @@ int Main(int argc, char** argv) {
               << " per s (the cursor blink): " << Format(idle[QuorvelLabel].perSecond) << " per s, "
               << Verdict(idle[QuorvelLabel].perSecond, idle[ReferenceLabel].perSecond, "per s")
               << ".\n";
+    std::cout << "- About open, at most 2 % of a core and 130 wake-ups per s: "
+              << Format(100.0 * about[QuorvelLabel].cpuShare) << " %, "
+              << Verdict(100.0 * about[QuorvelLabel].cpuShare, 2.0, "%") << "; "
+              << Format(about[QuorvelLabel].wakeupsPerSecond) << " per s, "
+              << Verdict(about[QuorvelLabel].wakeupsPerSecond, 130.0, "per s") << ".\n";
     if (!options.baseline.empty()) {
         std::cout << "\nThis build over the baseline build, medians:";
         for (const auto& [bytes, sizeName] : sizes) {
