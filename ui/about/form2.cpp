@@ -83,9 +83,13 @@ Form2::Form2(PlayCueFn playSoundCue, UrlOpener& opener, QWidget* mainWindow)
     setWindowTitle(Text(about::Caption));
     setFixedSize(213, 200);
     canvas_.fill(Qt::transparent);
+    // The black point and one band across both strips. Two strips side by side would make a
+    // region of two rectangles a row, more than Qt blends on one thread: the picture below would
+    // be repainted through its pool threads, waking them at every frame.
     fireRegion_ = QRegion(0, 0, 1, 1);
-    fireRegion_ += QRect(FireLeftStripX(FireFirstColumn), FireStripY(FireLastRow), 24, 58);
-    fireRegion_ += QRect(FireRightStripX(FireFirstColumn), FireStripY(FireLastRow), 24, 58);
+    fireRegion_ +=
+        QRect(FireLeftStripX(FireFirstColumn), FireStripY(FireLastRow), 24, 58)
+            .united(QRect(FireRightStripX(FireFirstColumn), FireStripY(FireLastRow), 24, 58));
 
     frameTimer_.setSingleShot(true);
     frameTimer_.setTimerType(Qt::PreciseTimer);
