@@ -19,6 +19,11 @@ inline QString CuePath(const QString& name) {
     return QStringLiteral(":/sounds/%1.wav").arg(name);
 }
 
+// The built-in pictures' formats, as the image reader names them.
+inline constexpr char SkinFormat[] = "jpeg";
+inline constexpr char IconFormat[] = "png";
+inline constexpr char AboutPictureFormat[] = "jpeg";
+
 // The sizes of the program's icon.
 inline constexpr int IconSizes[] = {48, 32, 24, 16};
 

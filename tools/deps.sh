@@ -26,7 +26,7 @@ packages=(
     # the browser path: its end-to-end tests and the extension's tests
     chromium firefox-esr nodejs
     # install checks and measuring
-    desktop-file-utils appstream time dpkg-dev file groff-base man-db lintian
+    desktop-file-utils appstream time dpkg-dev file groff-base man-db lintian dbus-daemon
 )
 
 if [ "${1:-}" = windows ]; then

@@ -129,6 +129,17 @@ void MapFocusWatch::PressKey(unsigned long keysym) {
     XFlush(display_.get());
 }
 
+void MapFocusWatch::ClickAt(Window client, int x, int y) {
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_.get(), client, root_, x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display_.get(), -1, rootX, rootY, CurrentTime);
+    XTestFakeButtonEvent(display_.get(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_.get(), 1, False, CurrentTime);
+    XFlush(display_.get());
+}
+
 Window MapFocusWatch::ClipboardOwner() {
     const Atom clipboard = XInternAtom(display_.get(), "CLIPBOARD", False);
     return XGetSelectionOwner(display_.get(), clipboard);

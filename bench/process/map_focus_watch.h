@@ -33,6 +33,8 @@ public:
     bool WaitForFocus(Window client, Clock::time_point deadline);
     // One press and release of the key with this keysym, sent to the focused window.
     void PressKey(unsigned long keysym);
+    // One click of the first button at (x, y) in `client`'s own coordinates.
+    void ClickAt(Window client, int x, int y);
     // The owner of CLIPBOARD, or 0.
     Window ClipboardOwner();
 

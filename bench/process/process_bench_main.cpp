@@ -1,10 +1,15 @@
 // The whole process as the user meets it, Quorvel against the bare Qt reference program: under
 // an Xvfb of its own with openbox managing the windows, each program is started with a 20-byte
 // and a 20 MB clipboard (held by xclip), and the benchmark times exec -> window mapped, the
-// focus, and Enter -> process gone with the record checked on disk. Then the peak memory, the
-// idle wake-ups of an open window and, under strace, the fsync of the record. Prints Markdown.
+// focus, Enter -> record on disk and Enter -> process gone. Then the peak memory, the idle
+// wake-ups of an open window and, under strace, the fsync of the record. Every program runs with
+// a session bus (a dbus-daemon of the run's own), as on a desktop: without one Qt starts a bus
+// of its own at every start. Prints Markdown with each target and its ratio.
 //
-//   quorvel_process_bench QUORVEL REFERENCE [--runs=N] [--idle-seconds=S]
+//   quorvel_process_bench QUORVEL REFERENCE [--runs=N] [--idle-seconds=S] [--baseline=QUORVEL]
+//
+// --baseline adds another Quorvel build, measured interleaved with the rest: a change's before
+// and after in one run.
 #include "bench/process/map_focus_watch.h"
 #include "bench/process/statistics.h"
 #include "bench/process/thread_wakeups.h"
@@ -19,14 +24,17 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace quorvel::bench {
@@ -49,6 +57,7 @@ struct Options {
     std::string reference;
     int runs = 10;
     int idleSeconds = 5;
+    std::string baseline; // another Quorvel build to compare with, or empty
 };
 
 Options Parse(int argc, char** argv) {
@@ -60,13 +69,16 @@ Options Parse(int argc, char** argv) {
             options.runs = std::stoi(argument.substr(7));
         } else if (argument.rfind("--idle-seconds=", 0) == 0) {
             options.idleSeconds = std::stoi(argument.substr(15));
+        } else if (argument.rfind("--baseline=", 0) == 0) {
+            options.baseline = fs::absolute(argument.substr(11)).string();
         } else {
             paths.push_back(argument);
         }
     }
     if (paths.size() != 2 || options.runs < 1 || options.idleSeconds < 1) {
         throw std::runtime_error(
-            "usage: quorvel_process_bench QUORVEL REFERENCE [--runs=N] [--idle-seconds=S]");
+            "usage: quorvel_process_bench QUORVEL REFERENCE [--runs=N] [--idle-seconds=S] "
+            "[--baseline=QUORVEL]");
     }
     options.quorvel = fs::absolute(paths[0]).string();
     options.reference = fs::absolute(paths[1]).string();
@@ -129,7 +141,9 @@ struct Program {
 
 struct Run {
     double toMapMs = 0;
-    double toFocusMs = 0; // from the map
+    double toFocusMs = 0;    // from the map
+    double keyToDiskMs = 0;  // Enter -> the whole record in the save folder
+    double execToDiskMs = 0; // exec -> the record on disk: the first key taken
     double enterToGoneMs = 0;
     double totalMs = 0; // exec -> gone
     double peakRssMiB = 0;
@@ -155,6 +169,17 @@ Run RunOnce(const Program& program, MapFocusWatch& watch, std::size_t textBytes,
     std::this_thread::sleep_for(pause);
     const Clock::time_point enter = Clock::now();
     watch.PressKey(XK_Return);
+    // The record's whole size in the folder is the moment the key was taken; the program's end
+    // comes 120 ms later.
+    std::optional<Clock::time_point> onDisk;
+    for (const Clock::time_point deadline = enter + seconds(60);
+         Clock::now() < deadline && child.Running();) {
+        if (BytesIn(program.saveFolder) == textBytes + 2) {
+            onDisk = Clock::now();
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
     const auto exit = child.WaitUntil(enter + seconds(60));
     if (!exit) {
         throw std::runtime_error(program.label + ": still running 60 s after Enter");
@@ -174,6 +199,9 @@ Run RunOnce(const Program& program, MapFocusWatch& watch, std::size_t textBytes,
     run.toMapMs = Ms(mapped->at - child.startedAt());
     run.toFocusMs = Ms(focused - mapped->at);
     run.enterToGoneMs = Ms(exit->at - enter);
+    const Clock::time_point taken = onDisk.value_or(exit->at);
+    run.keyToDiskMs = Ms(taken - enter);
+    run.execToDiskMs = Ms(taken - child.startedAt());
     run.totalMs = Ms(exit->at - child.startedAt());
     run.peakRssMiB = static_cast<double>(exit->usage.ru_maxrss) / 1024.0;
     return run;
@@ -247,6 +275,62 @@ Idle MeasureIdle(const Program& program, MapFocusWatch& watch, int idleSeconds) 
     return idle;
 }
 
+// The process's CPU time so far (user and system, all threads), in seconds, from /proc.
+double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The fields after the command's name, which may hold spaces, close with ')'.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long long ticks = 0;
+    for (int index = 3; fields >> field && index <= 15; ++index) {
+        if (index == 14 || index == 15) { // utime, stime
+            ticks += std::stoll(field);
+        }
+    }
+    return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+struct AboutOpen {
+    double cpuShare = 0; // of one core
+    double wakeupsPerSecond = 0;
+    std::string byThread;
+};
+
+// Quorvel's About window open with its fire running: the settings tool unfolds the panel, the
+// icon there opens About; then the process's CPU share and its threads' wake-ups.
+AboutOpen MeasureAbout(const Program& program, MapFocusWatch& watch, int measuredSeconds) {
+    watch.Forget();
+    ChildProcess child(ChildSpec{program.argv, program.environment, {}, std::nullopt});
+    const auto mapped = watch.WaitForMap(program.title, child.startedAt() + seconds(30));
+    if (!mapped || !watch.WaitForFocus(mapped->client, mapped->at + seconds(5))) {
+        throw std::runtime_error(program.label + ": no focused window for the About count");
+    }
+    watch.Forget();
+    watch.ClickAt(mapped->client, 18, 66); // Image3, the settings tool
+    std::this_thread::sleep_for(milliseconds(300));
+    watch.ClickAt(mapped->client, 232, 172); // Image1, the icon in the panel
+    if (!watch.WaitForMap("About Quorvel", Clock::now() + seconds(10))) {
+        throw std::runtime_error(program.label + ": the About window did not open");
+    }
+    std::this_thread::sleep_for(seconds(1)); // past the first paints
+    const auto before = SampleThreadSwitches(child.pid());
+    const double cpuBefore = CpuSeconds(child.pid());
+    std::this_thread::sleep_for(seconds(measuredSeconds));
+    const auto after = SampleThreadSwitches(child.pid());
+    const double cpuAfter = CpuSeconds(child.pid());
+    child.Stop();
+    AboutOpen about;
+    long long total = 0;
+    for (const auto& [name, count] : WakeupsBetween(before, after)) {
+        total += count;
+        about.byThread += (about.byThread.empty() ? "" : ", ") + name + " " + std::to_string(count);
+    }
+    about.wakeupsPerSecond = static_cast<double>(total) / measuredSeconds;
+    about.cpuShare = (cpuAfter - cpuBefore) / measuredSeconds;
+    return about;
+}
+
 // xclip holding CLIPBOARD with a file's bytes, serving every request (by INCR when large).
 class ClipboardHolder final {
 public:
@@ -286,7 +370,8 @@ void WriteText(const fs::path& path, std::size_t bytes) {
 }
 
 struct Cell {
-    std::vector<double> toMap, toFocus, enterToGone, total, peakRss, enterAfterPauseToGone;
+    std::vector<double> toMap, toFocus, execToDisk, enterToGone, total, peakRss;
+    std::vector<double> pausedKeyToDisk, pausedEnterToGone; // Enter 300 ms after the focus
     double peakRssByTime = 0;
 };
 
@@ -316,171 +401,319 @@ std::string Verdict(double value, double limit, const std::string& unit) {
     return margin >= 0 ? "**met**, " + by + " under" : "**missed**, " + by + " over";
 }
 
+// A session bus of the run's own, as every desktop has one: without it Qt would start
+// dbus-launch at each start of each program measured.
+class SessionBus final {
+public:
+    SessionBus(const fs::path& folder, const std::string& display)
+        : socket_(folder / "bus"),
+          daemon_(ChildSpec{{"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                             "--address=unix:path=" + socket_.string()},
+                            ChildEnvironment(OwnFolders(folder, display)),
+                            {},
+                            std::nullopt}) {
+        for (const Clock::time_point deadline = Clock::now() + seconds(10); !fs::exists(socket_);) {
+            if (Clock::now() > deadline || !daemon_.Running()) {
+                throw std::runtime_error("dbus-daemon did not come up");
+            }
+            std::this_thread::sleep_for(milliseconds(5));
+        }
+    }
+    ~SessionBus() { daemon_.Stop(); }
+    SessionBus(const SessionBus&) = delete;
+    SessionBus& operator=(const SessionBus&) = delete;
+
+    std::string Variable() const {
+        return "DBUS_SESSION_BUS_ADDRESS=unix:path=" + socket_.string();
+    }
+
+private:
+    fs::path socket_;
+    ChildProcess daemon_;
+};
+
+// A Quorvel whose settings point its records at its own save folder, with sounds on or off.
+Program QuorvelProgram(const std::string& label, const std::string& path, const fs::path& base,
+                       const std::string& display, const std::string& bus, bool sounds) {
+    Program program{
+        label, "Quorvel", {path}, ChildEnvironment(OwnFolders(base, display)), base / "save"};
+    program.environment.push_back("QT_QPA_PLATFORM=xcb");
+    program.environment.push_back(bus);
+    fs::create_directories(program.saveFolder);
+    fs::create_directories(base / "config" / "Quorvel");
+    std::ofstream(base / "config" / "Quorvel" / "Quorvel.conf")
+        << "[Settings]\nPathSave=" << program.saveFolder.string()
+        << "/\nSounds=" << (sounds ? 1 : 0) << "\n";
+    return program;
+}
+
 int Main(int argc, char** argv) {
     const Options options = Parse(argc, argv);
     test::TempFolder temp;
     const fs::path root = temp.path();
+    // The session bus every program measured talks to, as on a desktop; made for the display
+    // once the X server is up, before openbox starts.
+    std::optional<SessionBus> bus;
     test::OpenboxDesktop desktop(
-        [&root](const std::string& display) {
-            return ChildEnvironment(OwnFolders(root / "openbox", display));
+        [&root, &bus](const std::string& display) {
+            bus.emplace(root / "bus", display);
+            std::vector<std::string> environment =
+                ChildEnvironment(OwnFolders(root / "openbox", display));
+            environment.push_back(bus->Variable());
+            return environment;
         },
         {}, seconds(10));
     MapFocusWatch watch(desktop.display());
 
-    Program quorvel{"Quorvel",
-                    "Quorvel",
-                    {options.quorvel},
-                    ChildEnvironment(OwnFolders(root / "quorvel", desktop.display())),
-                    root / "quorvel" / "save"};
-    quorvel.environment.push_back("QT_QPA_PLATFORM=xcb");
-    fs::create_directories(quorvel.saveFolder);
-    fs::create_directories(root / "quorvel" / "config" / "Quorvel");
-    std::ofstream(root / "quorvel" / "config" / "Quorvel" / "Quorvel.conf")
-        << "[Settings]\nPathSave=" << quorvel.saveFolder.string() << "/\n";
-
-    Program reference{"Reference",
-                      "Quorvel reference",
-                      {options.reference},
-                      ChildEnvironment(OwnFolders(root / "reference", desktop.display())),
-                      root / "reference" / "save"};
-    reference.environment.push_back("QT_QPA_PLATFORM=xcb");
-    reference.argv.push_back((reference.saveFolder / "record.txt").string());
-    fs::create_directories(reference.saveFolder);
-
-    const std::vector<std::string> xclipEnvironment =
+    const std::string QuorvelLabel = "Quorvel";
+    const std::string SoundsLabel = "Quorvel, sounds on";
+    const std::string ReferenceLabel = "Reference";
+    const std::string BaselineLabel = "Baseline";
+    std::vector<Program> programs;
+    programs.push_back(QuorvelProgram(QuorvelLabel, options.quorvel, root / "quorvel",
+                                      desktop.display(), bus->Variable(), false));
+    programs.push_back(QuorvelProgram(SoundsLabel, options.quorvel, root / "quorvel-sounds",
+                                      desktop.display(), bus->Variable(), true));
+    if (!options.baseline.empty()) {
+        programs.push_back(QuorvelProgram(BaselineLabel, options.baseline, root / "baseline",
+                                          desktop.display(), bus->Variable(), false));
+    }
+    {
+        Program reference{"Reference",
+                          "Quorvel reference",
+                          {options.reference},
+                          ChildEnvironment(OwnFolders(root / "reference", desktop.display())),
+                          root / "reference" / "save"};
+        reference.environment.push_back("QT_QPA_PLATFORM=xcb");
+        reference.environment.push_back(bus->Variable());
+        reference.argv.push_back((reference.saveFolder / "record.txt").string());
+        fs::create_directories(reference.saveFolder);
+        programs.push_back(reference);
+    }
+    std::vector<std::string> xclipEnvironment =
         ChildEnvironment(OwnFolders(root / "xclip", desktop.display()));
+    xclipEnvironment.push_back(bus->Variable());
     const std::map<std::size_t, std::string> sizes = {{SmallBytes, "20 B"}, {LargeBytes, "20 MB"}};
     std::map<std::pair<std::string, std::size_t>, Cell> cells;
+    // Each round runs every program once, the order turned by one each round.
+    auto rounds = [&](const std::function<void(Program&, int)>& each) {
+        for (int run = 0; run < options.runs; ++run) {
+            for (std::size_t i = 0; i < programs.size(); ++i) {
+                each(programs[(i + static_cast<std::size_t>(run)) % programs.size()], run);
+            }
+        }
+    };
     for (const auto& [bytes, sizeName] : sizes) {
         const fs::path textFile = root / ("text-" + std::to_string(bytes));
         WriteText(textFile, bytes);
         ClipboardHolder holder(textFile, xclipEnvironment, watch);
-        for (Program* program : {&quorvel, &reference}) {
-            RunOnce(*program, watch, bytes); // warm the page cache and the font caches
+        for (Program& each : programs) {
+            RunOnce(each, watch, bytes); // warm the page cache and the font caches
         }
-        for (int run = 0; run < options.runs; ++run) {
-            // Interleaved, each program first every other run.
-            Program* first = run % 2 == 0 ? &quorvel : &reference;
-            Program* second = run % 2 == 0 ? &reference : &quorvel;
-            for (Program* program : {first, second}) {
-                const Run measured = RunOnce(*program, watch, bytes);
-                Cell& cell = cells[{program->label, bytes}];
-                cell.toMap.push_back(measured.toMapMs);
-                cell.toFocus.push_back(measured.toFocusMs);
-                cell.enterToGone.push_back(measured.enterToGoneMs);
-                cell.total.push_back(measured.totalMs);
-                cell.peakRss.push_back(measured.peakRssMiB);
-            }
-        }
-        for (int run = 0; bytes == LargeBytes && run < options.runs; ++run) {
-            for (Program* program : run % 2 == 0 ? std::vector{&quorvel, &reference}
-                                                 : std::vector{&reference, &quorvel}) {
-                cells[{program->label, bytes}].enterAfterPauseToGone.push_back(
-                    RunOnce(*program, watch, bytes, {}, milliseconds(PauseMs)).enterToGoneMs);
-            }
-        }
-        for (Program* program : {&quorvel, &reference}) {
-            cells[{program->label, bytes}].peakRssByTime =
-                PeakRssByTime(*program, watch, bytes, root / "time.txt");
+        rounds([&](Program& each, int) {
+            const Run measured = RunOnce(each, watch, bytes);
+            Cell& cell = cells[{each.label, bytes}];
+            cell.toMap.push_back(measured.toMapMs);
+            cell.toFocus.push_back(measured.toFocusMs);
+            cell.execToDisk.push_back(measured.execToDiskMs);
+            cell.enterToGone.push_back(measured.enterToGoneMs);
+            cell.total.push_back(measured.totalMs);
+            cell.peakRss.push_back(measured.peakRssMiB);
+        });
+        rounds([&](Program& each, int) {
+            const Run measured = RunOnce(each, watch, bytes, {}, milliseconds(PauseMs));
+            Cell& cell = cells[{each.label, bytes}];
+            cell.pausedKeyToDisk.push_back(measured.keyToDiskMs);
+            cell.pausedEnterToGone.push_back(measured.enterToGoneMs);
+        });
+        for (Program& each : programs) {
+            cells[{each.label, bytes}].peakRssByTime =
+                PeakRssByTime(each, watch, bytes, root / "time.txt");
         }
     }
 
     std::map<std::string, std::string> fsync;
     std::map<std::string, Idle> idle;
+    std::map<std::string, AboutOpen> about;
     {
         const fs::path textFile = root / ("text-" + std::to_string(SmallBytes));
         ClipboardHolder holder(textFile, xclipEnvironment, watch);
-        for (Program* program : {&quorvel, &reference}) {
-            fsync[program->label] = FsyncSeen(*program, watch, root / "strace.txt");
-            idle[program->label] = MeasureIdle(*program, watch, options.idleSeconds);
+        for (Program& each : programs) {
+            fsync[each.label] = FsyncSeen(each, watch, root / "strace.txt");
+            idle[each.label] = MeasureIdle(each, watch, options.idleSeconds);
+            if (each.label != ReferenceLabel) {
+                about[each.label] = MeasureAbout(each, watch, options.idleSeconds);
+            }
         }
     }
 
     // --- The report ---
-    auto q = [&](std::size_t bytes) -> const Cell& {
-        return cells.at({"Quorvel", bytes});
+    auto cell = [&](const std::string& label, std::size_t bytes) -> const Cell& {
+        return cells.at({label, bytes});
     };
-    auto r = [&](std::size_t bytes) -> const Cell& {
-        return cells.at({"Reference", bytes});
-    };
-    std::cout << options.runs << " runs of each program for each clipboard, interleaved, after "
-              << "one warm-up run each; Xvfb with openbox; the clipboard is held by xclip (20 MB "
-              << "by INCR). Times in ms, memory in MiB: median (min–max). The ratio is Quorvel's "
-              << "median over the reference's, measured in the same run.\n\n";
-    std::cout << "| Figure | Clipboard | Quorvel | Reference | Ratio |\n";
-    std::cout << "|---|---|---:|---:|---:|\n";
+    std::cout << options.runs << " rounds for each clipboard, each program once a round in an "
+              << "order turned every round, after one warm-up run each; Xvfb with openbox and a "
+              << "session bus; the clipboard is held by xclip (20 MB by INCR). Times in ms, memory "
+              << "in MiB: median (min–max). The ratio is Quorvel's median over the reference's, "
+              << "measured in the same run.\n\n";
+    std::cout << "| Figure | Clipboard |";
+    for (const Program& each : programs) {
+        std::cout << " " << each.label << " |";
+    }
+    std::cout << " Ratio |\n|---|---|";
+    for (std::size_t i = 0; i <= programs.size(); ++i) {
+        std::cout << "---:|";
+    }
+    std::cout << "\n";
     auto row = [&](const std::string& figure, std::size_t bytes,
                    std::vector<double> Cell::*values) {
-        std::cout << "| " << figure << " | " << sizes.at(bytes) << " | " << Spread(q(bytes).*values)
-                  << " | " << Spread(r(bytes).*values) << " | "
-                  << Format(Median(q(bytes).*values) / Median(r(bytes).*values), 2) << " |\n";
+        std::cout << "| " << figure << " | " << sizes.at(bytes) << " |";
+        for (const Program& each : programs) {
+            std::cout << " " << Spread(cell(each.label, bytes).*values) << " |";
+        }
+        std::cout << " "
+                  << Format(Median(cell(QuorvelLabel, bytes).*values) /
+                                Median(cell(ReferenceLabel, bytes).*values),
+                            2)
+                  << " |\n";
     };
     for (const auto& [bytes, sizeName] : sizes) {
         row("exec → window mapped", bytes, &Cell::toMap);
         row("mapped → focused", bytes, &Cell::toFocus);
+        row("exec → first key taken (Enter at the focus, record on disk)", bytes,
+            &Cell::execToDisk);
         row("Enter → process gone", bytes, &Cell::enterToGone);
-        if (bytes == LargeBytes) {
-            row("Enter " + std::to_string(PauseMs) + " ms after the focus → gone", bytes,
-                &Cell::enterAfterPauseToGone);
-        }
+        row("Enter " + std::to_string(PauseMs) + " ms after the focus → record on disk", bytes,
+            &Cell::pausedKeyToDisk);
+        row("Enter " + std::to_string(PauseMs) + " ms after the focus → gone", bytes,
+            &Cell::pausedEnterToGone);
         row("exec → process gone", bytes, &Cell::total);
         row("peak RSS (wait4)", bytes, &Cell::peakRss);
-        std::cout << "| peak RSS (`/usr/bin/time -v`, one run) | " << sizeName << " | "
-                  << Format(q(bytes).peakRssByTime) << " | " << Format(r(bytes).peakRssByTime)
-                  << " | " << Format(q(bytes).peakRssByTime / r(bytes).peakRssByTime, 2) << " |\n";
+        std::cout << "| peak RSS (`/usr/bin/time -v`, one run) | " << sizeName << " |";
+        for (const Program& each : programs) {
+            std::cout << " " << Format(cell(each.label, bytes).peakRssByTime) << " |";
+        }
+        std::cout << " "
+                  << Format(cell(QuorvelLabel, bytes).peakRssByTime /
+                                cell(ReferenceLabel, bytes).peakRssByTime,
+                            2)
+                  << " |\n";
     }
-    std::cout << "| idle wake-ups per s (" << options.idleSeconds << " s, open window) | 20 B | "
-              << Format(idle["Quorvel"].perSecond) << " | " << Format(idle["Reference"].perSecond)
-              << " | "
-              << (idle["Reference"].perSecond > 0
-                      ? Format(idle["Quorvel"].perSecond / idle["Reference"].perSecond, 2)
+    std::cout << "| idle wake-ups per s (" << options.idleSeconds << " s, open window) | 20 B |";
+    for (const Program& each : programs) {
+        std::cout << " " << Format(idle[each.label].perSecond) << " |";
+    }
+    std::cout << " "
+              << (idle[ReferenceLabel].perSecond > 0
+                      ? Format(idle[QuorvelLabel].perSecond / idle[ReferenceLabel].perSecond, 2)
                       : std::string("–"))
               << " |\n";
-    std::cout << "| record fsynced (strace, one run) | 20 B | " << fsync["Quorvel"] << " | "
-              << fsync["Reference"] << " | |\n\n";
-    std::cout << "Enter is pressed the moment the window holds the focus, so with 20 MB "
-              << "Quorvel's Enter → gone includes the rest of the clipboard transfer, which the "
-              << "reference makes before its window shows; the row with Enter " << PauseMs
-              << " ms later is the save alone.\n\n";
+    for (const bool cpu : {true, false}) {
+        std::cout << (cpu ? "| About open: CPU, % of a core" : "| About open: wake-ups per s")
+                  << " (" << options.idleSeconds << " s) | 20 B |";
+        for (const Program& each : programs) {
+            std::cout << " "
+                      << (each.label == ReferenceLabel
+                              ? std::string("–")
+                              : Format(cpu ? 100.0 * about[each.label].cpuShare
+                                           : about[each.label].wakeupsPerSecond))
+                      << " |";
+        }
+        std::cout << " |\n";
+    }
+    std::cout << "| record fsynced (strace, one run) | 20 B |";
+    for (const Program& each : programs) {
+        std::cout << " " << fsync[each.label] << " |";
+    }
+    std::cout << " |\n\n";
+    std::cout << "With Enter at the focus, Quorvel's 20 MB figures include the rest of the "
+              << "clipboard transfer, which the reference makes before its window shows; the rows "
+              << "with Enter " << PauseMs << " ms later are the save alone.\n\n";
     std::cout << "Idle wake-ups of each thread, oldest first, over " << options.idleSeconds
-              << " s: Quorvel " << idle["Quorvel"].byThread << "; reference "
-              << idle["Reference"].byThread << ".\n\n";
+              << " s:";
+    for (const Program& each : programs) {
+        std::cout << " " << each.label << ": " << idle[each.label].byThread << ";";
+    }
+    std::cout << "\n\nAbout open, wake-ups of each thread over " << options.idleSeconds << " s:";
+    for (const auto& [label, open] : about) {
+        std::cout << " " << label << ": " << open.byThread << ";";
+    }
+    std::cout << "\n\n";
 
-    const double ref20Map = Median(r(SmallBytes).toMap);
     std::cout << "Targets (medians):\n\n";
-    std::cout << "- exec → mapped, 20 B, at most 1.1 × the reference's " << Format(ref20Map)
-              << " ms = " << Format(1.1 * ref20Map)
-              << " ms: " << Format(Median(q(SmallBytes).toMap)) << " ms, "
-              << Verdict(Median(q(SmallBytes).toMap), 1.1 * ref20Map, "ms") << ".\n";
-    std::cout << "- exec → mapped, 20 MB, at most 1.1 × the reference's 20 B time = "
-              << Format(1.1 * ref20Map) << " ms: " << Format(Median(q(LargeBytes).toMap)) << " ms, "
-              << Verdict(Median(q(LargeBytes).toMap), 1.1 * ref20Map, "ms") << ".\n";
     for (const auto& [bytes, sizeName] : sizes) {
-        const double refGone = Median(r(bytes).enterToGone);
+        const Cell& q = cell(QuorvelLabel, bytes);
+        const Cell& r = cell(ReferenceLabel, bytes);
+        const auto ratioTarget = [&](const std::string& figure, const std::vector<double>& ours,
+                                     const std::vector<double>& theirs) {
+            const double limit = 0.9 * Median(theirs);
+            std::cout << "- " << figure << ", " << sizeName << ", at most 0.90 × the reference's "
+                      << Format(Median(theirs)) << " ms = " << Format(limit)
+                      << " ms: " << Format(Median(ours)) << " ms (ratio "
+                      << Format(Median(ours) / Median(theirs), 2) << "), "
+                      << Verdict(Median(ours), limit, "ms") << ".\n";
+        };
+        ratioTarget("exec → window mapped", q.toMap, r.toMap);
+        ratioTarget("exec → first key taken", q.execToDisk, r.execToDisk);
+    }
+    for (const auto& [bytes, sizeName] : sizes) {
+        for (const std::string& label : {QuorvelLabel, SoundsLabel}) {
+            const double ours = Median(cell(label, bytes).pausedKeyToDisk);
+            std::cout << "- key → record on disk, " << label << ", " << sizeName
+                      << ", at most 5 ms: " << Format(ours) << " ms (reference "
+                      << Format(Median(cell(ReferenceLabel, bytes).pausedKeyToDisk)) << " ms), "
+                      << Verdict(ours, 5.0, "ms") << ".\n";
+        }
+    }
+    for (const auto& [bytes, sizeName] : sizes) {
+        const double refGone = Median(cell(ReferenceLabel, bytes).pausedEnterToGone);
         const double limit = 1.1 * refGone + SaveWaitMs;
-        std::cout << "- Enter → gone, " << sizeName << ", at most 1.1 × the reference's "
-                  << Format(refGone) << " ms + 120 ms = " << Format(limit)
-                  << " ms: " << Format(Median(q(bytes).enterToGone)) << " ms, "
-                  << Verdict(Median(q(bytes).enterToGone), limit, "ms")
-                  << "; the record was on disk in every run, fsynced: " << fsync["Quorvel"]
+        const double ours = Median(cell(QuorvelLabel, bytes).pausedEnterToGone);
+        std::cout << "- Enter → gone (Enter " << PauseMs << " ms after the focus), " << sizeName
+                  << ", at most 120 ms + 1.1 × the reference's " << Format(refGone)
+                  << " ms = " << Format(limit) << " ms: " << Format(ours) << " ms (ratio "
+                  << Format(ours / refGone, 2) << "), " << Verdict(ours, limit, "ms")
+                  << "; the record was on disk in every run, fsynced: " << fsync[QuorvelLabel]
                   << ".\n";
     }
-    for (const auto& [bytes, sizeName] : sizes) {
-        const double refTotal = Median(r(bytes).total);
-        std::cout << "- (for reference, not a target) exec → gone, " << sizeName
-                  << ", against 1.1 × the reference's " << Format(refTotal)
-                  << " ms + 120 ms = " << Format(1.1 * refTotal + SaveWaitMs)
-                  << " ms: " << Format(Median(q(bytes).total)) << " ms, "
-                  << Verdict(Median(q(bytes).total), 1.1 * refTotal + SaveWaitMs, "ms") << ".\n";
+    {
+        const double refSmall = Median(cell(ReferenceLabel, SmallBytes).peakRss);
+        const double ourSmall = Median(cell(QuorvelLabel, SmallBytes).peakRss);
+        const double ourLarge = Median(cell(QuorvelLabel, LargeBytes).peakRss);
+        const double largeMiB = static_cast<double>(LargeBytes) / 1048576.0;
+        std::cout << "- peak memory, 20 B, at most the reference's " << Format(refSmall)
+                  << " MiB + 3 MiB = " << Format(refSmall + 3) << " MiB: " << Format(ourSmall)
+                  << " MiB (ratio " << Format(ourSmall / refSmall, 2) << "), "
+                  << Verdict(ourSmall, refSmall + 3, "MiB") << ".\n";
+        std::cout << "- peak memory, 20 MB, at most the 20 B figure " << Format(ourSmall)
+                  << " MiB + 1.1 × 20 MiB = " << Format(ourSmall + 1.1 * largeMiB)
+                  << " MiB: " << Format(ourLarge) << " MiB (the 20 MB added "
+                  << Format((ourLarge - ourSmall) / largeMiB, 2) << " × its size), "
+                  << Verdict(ourLarge, ourSmall + 1.1 * largeMiB, "MiB") << ".\n";
     }
-    const double memoryLimit = Median(r(SmallBytes).peakRss) + 1.5 * LargeBytes / 1048576.0;
-    std::cout << "- peak memory, 20 MB, at most the reference's 20 B figure "
-              << Format(Median(r(SmallBytes).peakRss)) << " MiB + 30 MiB = " << Format(memoryLimit)
-              << " MiB: " << Format(Median(q(LargeBytes).peakRss)) << " MiB, "
-              << Verdict(Median(q(LargeBytes).peakRss), memoryLimit, "MiB") << ".\n";
-    std::cout << "- idle wake-ups, at most the reference's " << Format(idle["Reference"].perSecond)
-              << " per s: " << Format(idle["Quorvel"].perSecond) << " per s, "
-              << Verdict(idle["Quorvel"].perSecond, idle["Reference"].perSecond, "per s") << ".\n";
+    std::cout << "- idle wake-ups, at most the reference's "
+              << Format(idle[ReferenceLabel].perSecond)
+              << " per s (the cursor blink): " << Format(idle[QuorvelLabel].perSecond) << " per s, "
+              << Verdict(idle[QuorvelLabel].perSecond, idle[ReferenceLabel].perSecond, "per s")
+              << ".\n";
+    std::cout << "- About open, at most 2 % of a core and 130 wake-ups per s: "
+              << Format(100.0 * about[QuorvelLabel].cpuShare) << " %, "
+              << Verdict(100.0 * about[QuorvelLabel].cpuShare, 2.0, "%") << "; "
+              << Format(about[QuorvelLabel].wakeupsPerSecond) << " per s, "
+              << Verdict(about[QuorvelLabel].wakeupsPerSecond, 130.0, "per s") << ".\n";
+    if (!options.baseline.empty()) {
+        std::cout << "\nThis build over the baseline build, medians:";
+        for (const auto& [bytes, sizeName] : sizes) {
+            const Cell& q = cell(QuorvelLabel, bytes);
+            const Cell& b = cell(BaselineLabel, bytes);
+            std::cout << " exec → mapped, " << sizeName << " "
+                      << Format(Median(q.toMap) / Median(b.toMap), 3) << "; first key taken, "
+                      << sizeName << " " << Format(Median(q.execToDisk) / Median(b.execToDisk), 3)
+                      << "; peak RSS, " << sizeName << " "
+                      << Format(Median(q.peakRss) / Median(b.peakRss), 3) << ";";
+        }
+        std::cout << "\n";
+    }
     desktop.StopWindowManager();
     return 0;
 }

@@ -19,11 +19,15 @@ LazyCuePlayer::LazyCuePlayer(std::vector<std::string> folders) : folders_(std::m
 
 LazyCuePlayer::~LazyCuePlayer() = default;
 
-void LazyCuePlayer::Play(std::string_view cueName) {
+void LazyCuePlayer::Prepare() {
     if (!tried_) {
         tried_ = true;
         Load();
     }
+}
+
+void LazyCuePlayer::Play(std::string_view cueName) {
+    Prepare();
     if (player_) {
         player_->Play(cueName);
     }

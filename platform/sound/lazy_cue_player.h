@@ -20,6 +20,8 @@ public:
     ~LazyCuePlayer() override;
 
     void Play(std::string_view cueName) override;
+    // Loads the module now rather than at the first cue.
+    void Prepare() override;
 
 private:
     struct ModuleCloser {

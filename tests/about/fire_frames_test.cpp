@@ -10,6 +10,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace quorvel::test {
 namespace {
@@ -87,6 +90,36 @@ TEST_F(FireFramesTest, TheWindowShowsTheGridsInBothStripsAndTheBlackPoint) {
     const QImage picture = form().findChild<QWidget*>(QStringLiteral("Image1"))->grab().toImage();
     EXPECT_EQ(shown.pixel(28, 83), picture.pixel(24, 79));
     EXPECT_EQ(shown.pixel(100, 50), picture.pixel(96, 46));
+}
+
+// The context switches of this process's pool threads so far, from /proc: each one is a wake-up.
+long long PoolThreadSwitches() {
+    long long switches = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.find("pooled") == std::string::npos) {
+            continue;
+        }
+        std::ifstream status(entry.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.find("ctxt_switches:") != std::string::npos) {
+                switches += std::stoll(line.substr(line.find(':') + 1));
+            }
+        }
+    }
+    return switches;
+}
+
+// A frame paints the fire's strips in blends small enough for one thread: Qt's pool threads,
+// which would otherwise take part in every frame, stay asleep while the fire runs.
+TEST_F(FireFramesTest, FramesWakeNoPoolThread) {
+    form().OpenOver(255);
+    ASSERT_TRUE(WaitForFrames(5)); // the window's first paint is behind
+    const long long before = PoolThreadSwitches();
+    ASSERT_TRUE(WaitForFrames(static_cast<int>(form().FramesDrawn()) + 20));
+    EXPECT_EQ(PoolThreadSwitches(), before);
 }
 
 // Not a check: with QUORVEL_MEASURE_FIRE=seconds it prints the frame rate and the CPU share of

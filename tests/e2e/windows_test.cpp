@@ -3,8 +3,12 @@
 // real folder dialog driven by keys.
 #include "tests/e2e/quorvel_test.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace quorvel::e2e {
 namespace {
@@ -49,6 +53,29 @@ protected:
             << ::testing::PrintToString(FolderNames(session_.saveFolder()));
     }
 };
+
+// --- The main window's state ---
+
+// Above the others and out of the task bar and the pager, as the window manager keeps it.
+TEST_F(WindowsTest, TheMainWindowIsAboveAndOutOfTheTaskBar) {
+    Start();
+    const std::vector<std::string> wanted = {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR",
+                                             "_NET_WM_STATE_SKIP_PAGER"};
+    std::string state;
+    bool all = false;
+    for (int tries = 0; tries < 100 && !all; ++tries) {
+        state = test::RunForOutput({"xprop", "-id", std::to_string(window_), "_NET_WM_STATE"},
+                                   session_.ProgramEnvironment(), std::chrono::seconds(10))
+                    .value_or("");
+        all = std::all_of(wanted.begin(), wanted.end(), [&state](const std::string& atom) {
+            return state.find(atom) != std::string::npos;
+        });
+        if (!all) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    EXPECT_TRUE(all) << state;
+}
 
 // --- The folder dialog ---
 

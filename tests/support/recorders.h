@@ -38,7 +38,9 @@ public:
 class RecordingCuePlayer final : public CuePlayer {
 public:
     void Play(std::string_view cueName) override { played.emplace_back(cueName); }
+    void Prepare() override { ++prepared; }
     std::vector<std::string> played;
+    int prepared = 0;
 };
 
 class RecordingUrlOpener final : public UrlOpener {

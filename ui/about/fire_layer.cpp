@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRect>
+#include <QRegion>
 
 #include <utility>
 
@@ -19,7 +21,12 @@ FireLayer::FireLayer(const QImage& canvas, std::function<void()> painted, QWidge
 void FireLayer::paintEvent(QPaintEvent* event) {
     {
         QPainter painter(this);
-        painter.drawImage(event->rect(), canvas_, event->rect());
+        // Rect by rect, not the region's bounding rect: a frame's region is two narrow strips,
+        // and a blend over a hundred rows or more is split across Qt's pool threads, which then
+        // wake for every frame.
+        for (const QRect& part : event->region()) {
+            painter.drawImage(part, canvas_, part);
+        }
     }
     painted_();
 }

@@ -1,5 +1,6 @@
 #include "ui/about/form2.h"
 
+#include "platform/qt/built_in_picture.h"
 #include "platform/qt/log_category.h"
 #include "platform/services/taskbar_hint.h"
 #include "resources/resource_paths.h"
@@ -85,9 +86,13 @@ Form2::Form2(PlayCueFn playSoundCue, UrlOpener& opener, QWidget* mainWindow)
     setFixedSize(213, 200);
     PrepareWindowAlpha(this);
     canvas_.fill(Qt::transparent);
+    // The black point and one band across both strips. Two strips side by side would make a
+    // region of two rectangles a row, more than Qt blends on one thread: the picture below would
+    // be repainted through its pool threads, waking them at every frame.
     fireRegion_ = QRegion(0, 0, 1, 1);
-    fireRegion_ += QRect(FireLeftStripX(FireFirstColumn), FireStripY(FireLastRow), 24, 58);
-    fireRegion_ += QRect(FireRightStripX(FireFirstColumn), FireStripY(FireLastRow), 24, 58);
+    fireRegion_ +=
+        QRect(FireLeftStripX(FireFirstColumn), FireStripY(FireLastRow), 24, 58)
+            .united(QRect(FireRightStripX(FireFirstColumn), FireStripY(FireLastRow), 24, 58));
 
     frameTimer_.setSingleShot(true);
     frameTimer_.setTimerType(Qt::PreciseTimer);
@@ -106,7 +111,7 @@ void Form2::CreateControls() {
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(TwipsRect(60, 60, 3060, 1200));
-    Image1->setPixmap(QPixmap(resources::AboutPicturePath()));
+    Image1->setPixmap(BuiltInPicture(resources::AboutPicturePath(), resources::AboutPictureFormat));
 
     Frame1 = CaptionlessFrame(QStringLiteral("Frame1"), TwipsRect(60, 1260, 3075, 435), this);
     Label1 = CentredLabel(QStringLiteral("Label1"), Text(about::VersionLine),

@@ -3,6 +3,7 @@
 #include "core/name_rules.h"
 #include "core/save_capture.h"
 #include "platform/posix/regular_file_bytes.h"
+#include "platform/qt/built_in_picture.h"
 #include "platform/qt/log_category.h"
 #include "platform/services/taskbar_hint.h"
 #include "resources/resource_paths.h"
@@ -132,10 +133,12 @@ void Form1::ShowCentred() {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
+    // Out of the task bar from the map on, with no request to the window manager afterwards.
+    winId();
+    HideFromTaskList(windowHandle());
     show();
     // The icon is only for the window manager's lists: not worth delaying the first frame.
     SetProgramIcon();
-    HideFromTaskList(windowHandle());
     activateWindow();
     Text5->setFocus(Qt::OtherFocusReason);
 }
@@ -143,7 +146,7 @@ void Form1::ShowCentred() {
 void Form1::LoadSkin() {
     // Far above any skin picture; a file this large is not one.
     constexpr std::size_t MaxSkinFileBytes = std::size_t{16} * 1024 * 1024;
-    skin_ = QPixmap(resources::SkinPath());
+    skin_ = BuiltInPicture(resources::SkinPath(), resources::SkinFormat);
     for (const QString& file : start_.skinFiles) {
         // Read through a non-blocking open: a named pipe put there must not hang the start-up
         // (with the instance lock held). A missing file, one refused or one that is not a
@@ -552,6 +555,16 @@ void Form1::SetNoteText(const std::string& text) {
 // --- The window's own surface ---
 
 void Form1::paintEvent(QPaintEvent*) {
+    if (!firstPaintSeen_) {
+        firstPaintSeen_ = true;
+        // Once the window is on screen: with sounds on, load the sound system in the time before
+        // the first key, so that Enter does not wait for it.
+        QTimer::singleShot(0, this, [this] {
+            if (Check4->value() == 1) {
+                services_.cues.Prepare();
+            }
+        });
+    }
     QPainter painter(this);
     const bool translucent = testAttribute(Qt::WA_TranslucentBackground);
     if (translucent) {

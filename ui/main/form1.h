@@ -141,6 +141,7 @@ private:
     QPixmap skin_;
     QPoint dragOffset_;
     bool draggingByHand_ = false;
+    bool firstPaintSeen_ = false;
 
     // Controls: the Qt parent tree owns them.
     ClickArea* Image1 = nullptr;          // the program's icon: opens the About window

@@ -1,5 +1,6 @@
 // The main window's controls: places and sizes in twips, texts, focus rules.
 #include "core/name_rules.h"
+#include "platform/qt/built_in_picture.h"
 #include "resources/resource_paths.h"
 #include "settings/setting_declarations.h"
 #include "ui/main/check_value.h"
@@ -59,7 +60,7 @@ QPalette PanelPalette(QPalette palette) {
 void Form1::SetProgramIcon() {
     QIcon icon;
     for (int size : resources::IconSizes) {
-        icon.addFile(resources::IconPath(size), QSize(size, size));
+        icon.addPixmap(BuiltInPicture(resources::IconPath(size), resources::IconFormat));
     }
     setWindowIcon(icon);
 }
@@ -106,7 +107,7 @@ void Form1::CreateControls() {
                    TwipsRect(1080, 2220, 1815, 195));
     Check3->setEnabled(false);
     Image1 = Place(new ClickArea(this), "Image1", TwipsRect(3120, 2220, 720, 720));
-    Image1->setPicture(QPixmap(resources::IconPath(48)));
+    Image1->setPicture(BuiltInPicture(resources::IconPath(48), resources::IconFormat));
     Check5 = Place(new QCheckBox(QStringLiteral("Вставлять время и дату"), this), "Check5",
                    TwipsRect(120, 2520, 2775, 195));
     Check5->setEnabled(false);

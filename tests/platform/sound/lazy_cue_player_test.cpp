@@ -109,6 +109,35 @@ TEST_P(LazyCuePlayerTest, LoadsTheModuleOnlyWhereItSits) {
         << g_loaderMessages.join(QLatin1Char('\n')).toStdString();
 }
 
+// Prepared, the player loads its module ahead of the first cue, from the same places.
+TEST_P(LazyCuePlayerTest, PrepareLoadsTheModuleBeforeTheFirstCue) {
+    const ModuleCase& moduleCase = GetParam();
+    const test::TempFolder root;
+    const std::filesystem::path program = std::filesystem::path(root.path()) / "bin";
+    std::filesystem::create_directories(program);
+    std::string module;
+    if (moduleCase.place == Place::BesideTheProgram) {
+        module = PutModule(program);
+    } else if (moduleCase.place != Place::None) {
+        if (moduleCase.place == Place::NotALibraryBesideInstalled) {
+            test::WriteFileBytes((program / CueModuleFileName).string(), "not a library");
+        }
+        module = PutModule(std::filesystem::path(root.path()) / "lib" / "quorvel");
+    }
+    LazyCuePlayer player(CueModuleFolders(program.string()));
+    player.Prepare();
+    player.Prepare();
+    if (!module.empty()) {
+        EXPECT_EQ(Mapped(module), moduleCase.loads);
+    }
+    player.Play("101"); // after a prepare, a cue still goes to the loaded module's player
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_TRUE(test::OnlyTheNoDeviceLine(g_loaderMessages))
+        << g_loaderMessages.join(QLatin1Char('\n')).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Places, LazyCuePlayerTest,
     testing::Values(ModuleCase{"Nowhere", Place::None, false},

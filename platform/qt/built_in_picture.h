@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+namespace quorvel {
+
+// A picture of the program's own resources, read by the format it is known to have. Qt's reader
+// otherwise loads every image plugin installed to ask each whether it can read the picture.
+// A null pixmap when the picture cannot be read.
+QPixmap BuiltInPicture(const QString& path, const char* format);
+
+} // namespace quorvel
