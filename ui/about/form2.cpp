@@ -3,6 +3,7 @@
 #include "platform/qt/log_category.h"
 #include "platform/xcb/taskbar_hint.h"
 #include "resources/resource_paths.h"
+#include "ui/about/about_accessible.h"
 #include "ui/about/about_constants.h"
 #include "ui/about/fire_layer.h"
 
@@ -60,9 +61,10 @@ QFrame* CaptionlessFrame(const QString& name, const QRect& geometry, QWidget* pa
     return frame;
 }
 
+template <typename Label = QLabel>
 QLabel* CentredLabel(const QString& name, const QString& text, const QRect& geometry,
                      QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new Label(text, parent);
     label->setObjectName(name);
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -79,6 +81,8 @@ Form2::Form2(PlayCueFn playSoundCue, UrlOpener& opener, QWidget* mainWindow)
       playSoundCue_(std::move(playSoundCue)), opener_(opener), mainWindow_(mainWindow),
       canvas_(213, 200, QImage::Format_ARGB32_Premultiplied) {
     setObjectName(QStringLiteral("Form2"));
+    InstallAboutAccessibility();
+    MarkAboutWindow(this);
     setWindowTitle(Text(about::Caption));
     setFixedSize(213, 200);
     canvas_.fill(Qt::transparent);
@@ -120,14 +124,14 @@ void Form2::CreateControls() {
     Label2->setPalette(palette);
 
     Frame3 = CaptionlessFrame(QStringLiteral("Frame3"), TwipsRect(60, 1980, 3075, 615), this);
-    Label3 = CentredLabel(QStringLiteral("Label3"), Text(about::SiteAddress),
-                          TwipsRect(60, 130, 2955, 195), Frame3);
+    Label3 = CentredLabel<LinkLabel>(QStringLiteral("Label3"), Text(about::SiteAddress),
+                                     TwipsRect(60, 130, 2955, 195), Frame3);
     QFont underlined = Label3->font();
     underlined.setUnderline(true);
     Label3->setFont(underlined);
     Label3->installEventFilter(this);
-    Label4 = CentredLabel(QStringLiteral("Label4"), Text(about::ContactAddress),
-                          TwipsRect(60, 360, 2955, 195), Frame3);
+    Label4 = CentredLabel<LinkLabel>(QStringLiteral("Label4"), Text(about::ContactAddress),
+                                     TwipsRect(60, 360, 2955, 195), Frame3);
     Label4->installEventFilter(this);
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);

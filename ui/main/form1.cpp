@@ -11,9 +11,11 @@
 #include "ui/main/click_area.h"
 #include "ui/main/file_failure_text.h"
 #include "ui/main/twips.h"
+#include "ui/main/window_accessible.h"
 #include "ui/main/window_effects.h"
 #include "ui/picker/choose_save_folder.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -105,6 +107,7 @@ Form1::Form1(Form1Services services, Form1Start start)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), services_(services),
       start_(std::move(start)) {
     setAttribute(Qt::WA_QuitOnClose, false);
+    InstallMainWindowAccessibility();
     CreateControls();
     noteStoreTimer_ = new QTimer(this);
     noteStoreTimer_->setSingleShot(true);
@@ -366,6 +369,7 @@ void Form1::RunSave() {
     if (snapshot_.CapturedState == CapturedTextState::Unreadable) {
         // An empty record for a text that could not be read would be a failure saved as success.
         services_.beeper.Beep();
+        AnnounceSaveFailure();
         return;
     }
     SaveRequest request;
@@ -378,6 +382,7 @@ void Form1::RunSave() {
     const SaveResult result = quorvel::SaveCapture(request, services_.files, services_.beeper);
     if (!result.Saved()) {
         qCWarning(quorvelLog).noquote() << SaveFailureText(result);
+        AnnounceSaveFailure();
         return;
     }
     // Note, wait, end. The note typed in this run survives the save too; it is stored inside
@@ -388,6 +393,14 @@ void Form1::RunSave() {
         std::chrono::steady_clock::now() - noteStart);
     services_.process.Wait(std::max(SaveEndWait - spent, std::chrono::milliseconds(0)));
     services_.process.EndNow();
+}
+
+void Form1::AnnounceSaveFailure() {
+    // The beep reaches only those who hear it and know what it means: screen readers are told
+    // in words too, as an alert from the window.
+    setAccessibleDescription(tr("Текст не сохранён"));
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 void Form1::Check1Click() {

@@ -72,6 +72,7 @@ protected:
 
 private:
     void CreateControls();
+    void NameControls();
     void SetProgramIcon();
     // Writes the note when it changed since it was last written; a note the run never touched
     // keeps its stored text exactly.
@@ -106,6 +107,7 @@ private:
 
     void SaveCapture();
     void RunSave();
+    void AnnounceSaveFailure();
 
     // SettingsControls: what LoadSettings fills.
     void SetSaveFolderText(const std::string& text) override;

@@ -64,6 +64,32 @@ void Form1::SetProgramIcon() {
     setWindowIcon(icon);
 }
 
+void Form1::NameControls() {
+    // What screen readers say for each control: the picture buttons by what they do, the boxes
+    // by their captions (the skin draws the two option boxes' words) or by their labels.
+    const auto name = [](QWidget* control, const QString& text) {
+        control->setAccessibleName(text);
+    };
+    name(Image1, tr("О программе"));
+    name(Image2, tr("Закрыть"));
+    name(Image3, tr("Настройки"));
+    name(Image4, tr("Очистить имя"));
+    name(Image5, tr("Вставить имя из буфера обмена"));
+    name(Image6, tr("Сохранить"));
+    name(Image7, tr("Домашняя страница"));
+    name(Image8, tr("Блокнот"));
+    name(Text5, tr("Имя файла"));
+    name(Check1, tr("Источник"));
+    name(Check2, tr("Папка"));
+    name(Text8, tr("Заметки"));
+    name(Text8->verticalScrollBar(), tr("Прокрутка заметок"));
+    name(Text8->horizontalScrollBar(), tr("Прокрутка заметок"));
+    name(Command1, Command1->toolTip());
+    Label2->setBuddy(Text7);
+    Label3->setBuddy(HScroll1);
+    Label4->setBuddy(Text6);
+}
+
 void Form1::CreateControls() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvel"));
@@ -142,6 +168,8 @@ void Form1::CreateControls() {
                                          Command1, Label1, Label2, Label3, Label4, this}) {
         o->installEventFilter(this);
     }
+
+    NameControls();
 
     connect(Text5, &QLineEdit::textChanged, this, &Form1::KeepNameFitting);
     connect(Text7, &QLineEdit::textChanged, this, &Form1::Text7Change);
