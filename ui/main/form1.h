@@ -73,6 +73,7 @@ protected:
 private:
     void CreateControls();
     void NameControls();
+    void CreateShortcuts();
     void SetProgramIcon();
     // Writes the note when it changed since it was last written; a note the run never touched
     // keeps its stored text exactly.

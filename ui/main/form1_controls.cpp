@@ -84,7 +84,7 @@ void Form1::NameControls() {
     name(Text8, tr("Заметки"));
     name(Text8->verticalScrollBar(), tr("Прокрутка заметок"));
     name(Text8->horizontalScrollBar(), tr("Прокрутка заметок"));
-    name(Command1, Command1->toolTip());
+    name(Command1, tr("Выбрать папку сохранения файлов"));
     Label2->setBuddy(Text7);
     Label3->setBuddy(HScroll1);
     Label4->setBuddy(Text6);
@@ -142,7 +142,7 @@ void Form1::CreateControls() {
     Text6->setReadOnly(true);
     Command1 = Place(new QPushButton(QStringLiteral(">"), this), "Command1",
                      TwipsRect(3480, 3060, 315, 315));
-    Command1->setToolTip(QStringLiteral("Выбрать папку сохранения файлов"));
+    Command1->setToolTip(tr("Выбрать папку сохранения файлов"));
     Command1->setAutoDefault(false);
 
     // The note pad lies in front of every control of the panel.
@@ -170,6 +170,7 @@ void Form1::CreateControls() {
     }
 
     NameControls();
+    CreateShortcuts();
 
     connect(Text5, &QLineEdit::textChanged, this, &Form1::KeepNameFitting);
     connect(Text7, &QLineEdit::textChanged, this, &Form1::Text7Change);
