@@ -8,6 +8,7 @@
 #include "platform/qt/desktop_url_opener.h"
 #include "platform/qt/instance_lock_path.h"
 #include "platform/qt/log_category.h"
+#include "platform/qt/program_translation.h"
 #include "platform/qt/qsettings_store.h"
 #include "platform/qt/qt_beeper.h"
 #include "platform/qt/qt_translations.h"
@@ -43,9 +44,11 @@ int main(int argc, char** argv) {
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};
     QApplication app(toolkitArgc, toolkitArgv);
-    // Qt's dialogs speak the program's language, whatever the locale.
-    const QtTranslations qtTexts(
-        QString::fromStdString(UiLanguage(QLocale::system().name().toStdString())));
+    // The program's texts and Qt's dialogs speak one language, whatever the locale.
+    const QString uiLanguage =
+        QString::fromStdString(UiLanguage(QLocale::system().name().toStdString()));
+    const ProgramTranslation programTexts(uiLanguage);
+    const QtTranslations qtTexts(uiLanguage);
     // The clipboard's owner may take a while with a large text: ask it first thing.
     const std::unique_ptr<ClipboardReader> clipboard = MakeClipboardReader();
 

@@ -17,7 +17,7 @@ packages=(
     # the screen reader's view: a session bus, the accessibility bus and its Python client
     dbus-daemon at-spi2-core python3-pyatspi
     # the translations
-    qt6-l10n-tools
+    qt6-l10n-tools qt6-tools-dev
     # the browser path: its end-to-end tests and the extension's tests
     chromium firefox-esr nodejs
     # install checks and measuring

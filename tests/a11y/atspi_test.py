@@ -117,8 +117,8 @@ class Desktop:
     def start(self, argv, **kwargs):
         log = open(os.path.join(tempfile.gettempdir() if not hasattr(self, "root") else self.root,
                                 os.path.basename(argv[0]) + ".log"), "ab")
-        process = subprocess.Popen(argv, stdout=log, stderr=log, env=getattr(self, "env", None),
-                                   **kwargs)
+        kwargs.setdefault("env", getattr(self, "env", None))
+        process = subprocess.Popen(argv, stdout=log, stderr=log, **kwargs)
         self.processes.append(process)
         return process
 
@@ -162,7 +162,10 @@ class ProgramCase(unittest.TestCase):
             store.write("[Settings]\nPathSave=%s\n" % self.path_save())
         for name in os.listdir(self.desktop.save_folder):
             os.remove(os.path.join(self.desktop.save_folder, name))
-        self.program = self.desktop.start([PROGRAM, "https://example.org/page"])
+        env = dict(self.desktop.env)
+        if self.locale() is not None:
+            env.update({"LANG": self.locale(), "LC_ALL": self.locale(), "LANGUAGE": ""})
+        self.program = self.desktop.start([PROGRAM, "https://example.org/page"], env=env)
         self.addCleanup(self.end_program)
         self.app = wait_for(self.find_application, "the program on the accessibility bus")
         self.window = wait_for(lambda: self.find(self.app, role=pyatspi.ROLE_FRAME),
@@ -170,6 +173,9 @@ class ProgramCase(unittest.TestCase):
 
     def path_save(self):
         return self.desktop.save_folder
+
+    def locale(self):
+        return None
 
     def end_program(self):
         if self.program.poll() is None:
@@ -194,6 +200,11 @@ class ProgramCase(unittest.TestCase):
         node = self.find(self.window, role=pyatspi.ROLE_PUSH_BUTTON,
                          name=PICTURE_BUTTONS[object_name])
         self.assertIsNotNone(node, object_name)
+        return node
+
+    def button_named(self, name):
+        node = self.find(self.window, role=pyatspi.ROLE_PUSH_BUTTON, name=name)
+        self.assertIsNotNone(node, name)
         return node
 
     def height(self):
@@ -314,6 +325,68 @@ class FailedSave(ProgramCase):
         wait_for(heard_one, "the failure's text")
         self.assertIsNone(self.program.poll())
         self.assertEqual(os.listdir(self.desktop.save_folder), [])
+
+
+def has_cyrillic(text):
+    return any("\u0400" <= c <= "\u04ff" for c in text or "")
+
+
+class EnglishTexts(ProgramCase):
+    """A locale without a translation of its own gets English, not Russian."""
+
+    def locale(self):
+        return "de_DE.UTF-8"
+
+    def test_no_russian_text_shows(self):
+        press(self.button_named("Settings"))
+        wait_for(lambda: self.height() == UNFOLDED, "the settings panel")
+        russian = []
+        for node in walk(self.window):
+            if not showing(node):
+                continue
+            texts = [node.name, node.description]
+            if node.getRole() != pyatspi.ROLE_TEXT:  # the name box's content aside
+                try:
+                    texts.append(node.queryText().getText(0, -1))
+                except NotImplementedError:
+                    pass
+            russian += [text for text in texts if has_cyrillic(text)]
+        self.assertEqual(russian, [])
+        self.assertIsNotNone(self.find(self.window, pyatspi.ROLE_LABEL, "File name prefix"))
+
+
+class EnglishLocale(EnglishTexts):
+    def locale(self):
+        return "en_US.UTF-8"
+
+
+class RussianTexts(ProgramCase):
+    """Under a Russian locale, and where no translation matches, the texts are as written."""
+
+    def locale(self):
+        return "ru_RU.UTF-8"
+
+    def test_the_panel_shows_its_russian_texts_exactly(self):
+        expected = [
+            (pyatspi.ROLE_LABEL, "Настройки:"),
+            (pyatspi.ROLE_LABEL, "Префикс имени файла"),
+            (pyatspi.ROLE_LABEL, "Прозрачность"),
+            (pyatspi.ROLE_CHECK_BOX, "Звуки"),
+            (pyatspi.ROLE_CHECK_BOX, "Поверх всех окон"),
+            (pyatspi.ROLE_CHECK_BOX, "Вставлять время и дату"),
+            (pyatspi.ROLE_LABEL, "Путь сохранения файлов"),
+        ]
+        for role, name in expected:
+            self.assertIsNotNone(self.find(self.window, role, name), name)
+        folder_button = self.find(self.window, pyatspi.ROLE_PUSH_BUTTON,
+                                  "Выбрать папку сохранения файлов")
+        self.assertIsNotNone(folder_button)
+        self.assertTrue(folder_button.description.startswith("Выбрать папку сохранения файлов"))
+
+
+class CLocaleTexts(RussianTexts):
+    def locale(self):
+        return "C.UTF-8"
 
 
 if __name__ == "__main__":

@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace quorvel {
 namespace {
@@ -52,6 +54,30 @@ QPalette PanelPalette(QPalette palette) {
     palette.setColor(QPalette::Button, QColor(0x3a, 0x48, 0x5a));
     palette.setColor(QPalette::ButtonText, text);
     return palette;
+}
+
+// A caption that does not fit its place (a translation may run longer than the Russian) is cut
+// with an ellipsis; the tool tip and screen readers keep the whole text.
+template <typename Captioned> void ElideToFit(Captioned* control, int room) {
+    const QString whole = control->text();
+    const QString fitted = control->fontMetrics().elidedText(whole, Qt::ElideRight, room);
+    if (fitted != whole) {
+        control->setText(fitted);
+        control->setToolTip(whole);
+        control->setAccessibleName(whole);
+    }
+}
+
+void ElideToFit(QLabel* label) {
+    ElideToFit(label, label->contentsRect().width());
+}
+
+void ElideToFit(QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, box) +
+                          box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, box);
+    ElideToFit(box, box->width() - indicator);
 }
 
 } // namespace
@@ -114,29 +140,27 @@ void Form1::CreateControls() {
     Image8 = Place(new ClickArea(this), "Image8", TwipsRect(3660, 1080, 195, 195));
 
     // The settings panel, inside the frame Shape2 that paintEvent draws.
-    Label1 = Place(new QLabel(QStringLiteral("Настройки:"), this), "Label1",
-                   TwipsRect(120, 1335, 1395, 195));
+    Label1 = Place(new QLabel(tr("Настройки:"), this), "Label1", TwipsRect(120, 1335, 1395, 195));
     Label1->setFont(PanelFont(true));
-    Label2 = Place(new QLabel(QStringLiteral("Префикс имени файла"), this), "Label2",
+    Label2 = Place(new QLabel(tr("Префикс имени файла"), this), "Label2",
                    TwipsRect(120, 1620, 1815, 195));
     Text7 = Place(new QLineEdit(QString::fromStdString(PrefixSetting.design), this), "Text7",
                   TwipsRect(1980, 1560, 1815, 285));
-    Label3 = Place(new QLabel(QStringLiteral("Прозрачность"), this), "Label3",
-                   TwipsRect(120, 1920, 1155, 195));
+    Label3 = Place(new QLabel(tr("Прозрачность"), this), "Label3", TwipsRect(120, 1920, 1155, 195));
     HScroll1 = Place(new OpacityScrollBar(this), "HScroll1", TwipsRect(1380, 1920, 2415, 195));
     HScroll1->setTracking(false); // a drag applies once, on release
-    Check4 = Place(new ThreeStateCheckBox(QStringLiteral("Звуки"), this), "Check4",
-                   TwipsRect(120, 2220, 795, 195));
+    Check4 =
+        Place(new ThreeStateCheckBox(tr("Звуки"), this), "Check4", TwipsRect(120, 2220, 795, 195));
     Check4->setTristate(true);
-    Check3 = Place(new QCheckBox(QStringLiteral("Поверх всех окон"), this), "Check3",
+    Check3 = Place(new QCheckBox(tr("Поверх всех окон"), this), "Check3",
                    TwipsRect(1080, 2220, 1815, 195));
     Check3->setEnabled(false);
     Image1 = Place(new ClickArea(this), "Image1", TwipsRect(3120, 2220, 720, 720));
     Image1->setPicture(QPixmap(resources::IconPath(48)));
-    Check5 = Place(new QCheckBox(QStringLiteral("Вставлять время и дату"), this), "Check5",
+    Check5 = Place(new QCheckBox(tr("Вставлять время и дату"), this), "Check5",
                    TwipsRect(120, 2520, 2775, 195));
     Check5->setEnabled(false);
-    Label4 = Place(new QLabel(QStringLiteral("Путь сохранения файлов"), this), "Label4",
+    Label4 = Place(new QLabel(tr("Путь сохранения файлов"), this), "Label4",
                    TwipsRect(120, 2820, 2775, 195));
     Text6 = Place(new QLineEdit(this), "Text6", TwipsRect(120, 3060, 3255, 285));
     Text6->setReadOnly(true);
@@ -169,6 +193,12 @@ void Form1::CreateControls() {
         o->installEventFilter(this);
     }
 
+    for (QLabel* label : {Label1, Label2, Label3, Label4}) {
+        ElideToFit(label);
+    }
+    for (QCheckBox* box : {static_cast<QCheckBox*>(Check4), Check3, Check5}) {
+        ElideToFit(box);
+    }
     NameControls();
     CreateShortcuts();
 
