@@ -7,6 +7,7 @@
 #include "ui/about/about_constants.h"
 #include "ui/about/fire_layer.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QFrame>
@@ -107,7 +108,8 @@ void Form2::CreateControls() {
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(TwipsRect(60, 60, 3060, 1200));
-    Image1->setPixmap(QPixmap(resources::AboutPicturePath()));
+    Image1->setPixmap(
+        QPixmap(resources::AtScale(resources::AboutPicturePath(), qApp->devicePixelRatio())));
 
     Frame1 = CaptionlessFrame(QStringLiteral("Frame1"), TwipsRect(60, 1260, 3075, 435), this);
     Label1 = CentredLabel(QStringLiteral("Label1"), Text(about::VersionLine),

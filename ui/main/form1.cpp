@@ -10,6 +10,7 @@
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
 #include "ui/main/file_failure_text.h"
+#include "ui/main/skin_words.h"
 #include "ui/main/twips.h"
 #include "ui/main/window_accessible.h"
 #include "ui/main/window_effects.h"
@@ -142,7 +143,8 @@ void Form1::ShowCentred() {
 void Form1::LoadSkin() {
     // Far above any skin picture; a file this large is not one.
     constexpr std::size_t MaxSkinFileBytes = std::size_t{16} * 1024 * 1024;
-    skin_ = QPixmap(resources::SkinPath());
+    skin_ = QPixmap(resources::AtScale(resources::SkinPath(), qApp->devicePixelRatio()));
+    DrawSkinWords(skin_, tr("Источник"), tr("Папка"));
     for (const QString& file : start_.skinFiles) {
         // Read through a non-blocking open: a named pipe put there must not hang the start-up
         // (with the instance lock held). A missing file, one refused or one that is not a

@@ -8,6 +8,7 @@
 #include "ui/main/opacity_scroll_bar.h"
 #include "ui/main/twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFont>
 #include <QFontDatabase>
@@ -156,7 +157,8 @@ void Form1::CreateControls() {
                    TwipsRect(1080, 2220, 1815, 195));
     Check3->setEnabled(false);
     Image1 = Place(new ClickArea(this), "Image1", TwipsRect(3120, 2220, 720, 720));
-    Image1->setPicture(QPixmap(resources::IconPath(48)));
+    Image1->setPicture(
+        QPixmap(resources::AtScale(resources::IconPath(48), qApp->devicePixelRatio())));
     Check5 = Place(new QCheckBox(tr("Вставлять время и дату"), this), "Check5",
                    TwipsRect(120, 2520, 2775, 195));
     Check5->setEnabled(false);
