@@ -10,6 +10,7 @@
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
 #include "ui/main/file_failure_text.h"
+#include "ui/main/focus_ring.h"
 #include "ui/main/skin_words.h"
 #include "ui/main/twips.h"
 #include "ui/main/window_accessible.h"
@@ -110,6 +111,8 @@ Form1::Form1(Form1Services services, Form1Start start)
     setAttribute(Qt::WA_QuitOnClose, false);
     InstallMainWindowAccessibility();
     CreateControls();
+    // The focus ring is drawn on the window's surface: redraw it where the focus goes.
+    connect(qApp, &QApplication::focusChanged, this, [this] { update(); });
     noteStoreTimer_ = new QTimer(this);
     noteStoreTimer_->setSingleShot(true);
     noteStoreTimer_->setInterval(NoteStoreDelay);
@@ -512,6 +515,7 @@ void Form1::paintEvent(QPaintEvent*) {
     // Shape2: the frame of the unfolded area.
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawRect(QRect(TwipsRect(0, 1320, 3915, 2115)).adjusted(0, 0, -1, -1));
+    DrawFocusRing(painter, *this);
 }
 
 void Form1::mousePressEvent(QMouseEvent* event) {
