@@ -109,6 +109,11 @@ class Desktop:
             "QT_ACCESSIBILITY": "1",
             "NO_AT_BRIDGE": "0",
         })
+        # Under a sanitizer the program checks for leaks itself when it ends; Qt's allocations
+        # freed at exit are not its leaks.
+        asan = "detect_leaks=1:leak_check_at_exit=0:strict_string_checks=0"
+        inherited = os.environ.get("ASAN_OPTIONS")
+        self.env["ASAN_OPTIONS"] = inherited + ":" + asan if inherited else asan
         os.environ.update(self.env)
         self.start(["openbox", "--sm-disable"])
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
