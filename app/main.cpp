@@ -1,5 +1,6 @@
 #include "core/ui_language.h"
 #include "platform/qt/desktop_url_opener.h"
+#include "platform/qt/program_translation.h"
 #include "platform/qt/qsettings_store.h"
 #include "platform/qt/qt_beeper.h"
 #include "platform/qt/qt_translations.h"
@@ -33,9 +34,11 @@ int main(int argc, char** argv) {
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};
     QApplication app(toolkitArgc, toolkitArgv);
-    // Qt's dialogs speak the program's language, whatever the locale.
-    const QtTranslations qtTexts(
-        QString::fromStdString(UiLanguage(QLocale::system().name().toStdString())));
+    // The program's texts and Qt's dialogs speak one language, whatever the locale.
+    const QString uiLanguage =
+        QString::fromStdString(UiLanguage(QLocale::system().name().toStdString()));
+    const ProgramTranslation programTexts(uiLanguage);
+    const QtTranslations qtTexts(uiLanguage);
     // The clipboard's owner may take a while with a large text: the services ask it first thing.
     const PlatformServices os = MakePlatformServices();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 
 namespace quorvel::resources {
@@ -23,6 +24,17 @@ inline QString CuePath(const QString& name) {
 inline constexpr char SkinFormat[] = "jpeg";
 inline constexpr char IconFormat[] = "png";
 inline constexpr char AboutPictureFormat[] = "jpeg";
+
+// The sharp picture for a screen of `ratio` device pixels to a pixel: the "@2x" one beside
+// `path` from 1.5 on (loaded, it carries its ratio of 2), the path itself below.
+inline QString AtScale(const QString& path, double ratio) {
+    if (ratio < 1.5) {
+        return path;
+    }
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    const QString twice = path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+    return QFile::exists(twice) ? twice : path;
+}
 
 // The sizes of the program's icon.
 inline constexpr int IconSizes[] = {48, 32, 24, 16};

@@ -23,6 +23,10 @@ packages=(
     xvfb xauth x11-utils xdotool xclip openbox fonts-dejavu-core libx11-dev libxtst-dev strace
     weston wl-clipboard sway xwayland grim wtype
     python3
+    # the screen reader's view: a session bus, the accessibility bus and its Python client
+    dbus-daemon at-spi2-core python3-pyatspi
+    # the translations
+    qt6-l10n-tools qt6-tools-dev
     # the browser path: its end-to-end tests and the extension's tests
     chromium firefox-esr nodejs
     # install checks and measuring

@@ -8,6 +8,9 @@
 namespace quorvel {
 
 QtTranslations::QtTranslations(const QString& uiLanguage) {
+    if (uiLanguage == QLatin1String("en")) {
+        return; // Qt's own texts are written in English
+    }
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     const QString file = QStringLiteral("qtbase_") + uiLanguage;
     if (!translator_.load(file, folder)) {

@@ -4,10 +4,12 @@
 #include "platform/qt/log_category.h"
 #include "platform/services/taskbar_hint.h"
 #include "resources/resource_paths.h"
+#include "ui/about/about_accessible.h"
 #include "ui/about/about_constants.h"
 #include "ui/about/fire_layer.h"
 #include "ui/main/window_effects.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QFrame>
@@ -63,9 +65,10 @@ QFrame* CaptionlessFrame(const QString& name, const QRect& geometry, QWidget* pa
     return frame;
 }
 
+template <typename Label = QLabel>
 QLabel* CentredLabel(const QString& name, const QString& text, const QRect& geometry,
                      QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new Label(text, parent);
     label->setObjectName(name);
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -82,6 +85,8 @@ Form2::Form2(PlayCueFn playSoundCue, UrlOpener& opener, QWidget* mainWindow)
       playSoundCue_(std::move(playSoundCue)), opener_(opener), mainWindow_(mainWindow),
       canvas_(213, 200, QImage::Format_ARGB32_Premultiplied) {
     setObjectName(QStringLiteral("Form2"));
+    InstallAboutAccessibility();
+    MarkAboutWindow(this);
     setWindowTitle(Text(about::Caption));
     setFixedSize(213, 200);
     PrepareWindowAlpha(this);
@@ -111,7 +116,9 @@ void Form2::CreateControls() {
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(TwipsRect(60, 60, 3060, 1200));
-    Image1->setPixmap(BuiltInPicture(resources::AboutPicturePath(), resources::AboutPictureFormat));
+    Image1->setPixmap(
+        BuiltInPicture(resources::AtScale(resources::AboutPicturePath(), qApp->devicePixelRatio()),
+                       resources::AboutPictureFormat));
 
     Frame1 = CaptionlessFrame(QStringLiteral("Frame1"), TwipsRect(60, 1260, 3075, 435), this);
     Label1 = CentredLabel(QStringLiteral("Label1"), Text(about::VersionLine),
@@ -128,14 +135,14 @@ void Form2::CreateControls() {
     Label2->setPalette(palette);
 
     Frame3 = CaptionlessFrame(QStringLiteral("Frame3"), TwipsRect(60, 1980, 3075, 615), this);
-    Label3 = CentredLabel(QStringLiteral("Label3"), Text(about::SiteAddress),
-                          TwipsRect(60, 130, 2955, 195), Frame3);
+    Label3 = CentredLabel<LinkLabel>(QStringLiteral("Label3"), Text(about::SiteAddress),
+                                     TwipsRect(60, 130, 2955, 195), Frame3);
     QFont underlined = Label3->font();
     underlined.setUnderline(true);
     Label3->setFont(underlined);
     Label3->installEventFilter(this);
-    Label4 = CentredLabel(QStringLiteral("Label4"), Text(about::ContactAddress),
-                          TwipsRect(60, 360, 2955, 195), Frame3);
+    Label4 = CentredLabel<LinkLabel>(QStringLiteral("Label4"), Text(about::ContactAddress),
+                                     TwipsRect(60, 360, 2955, 195), Frame3);
     Label4->installEventFilter(this);
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);

@@ -5,8 +5,9 @@
 
 namespace quorvel {
 
-ClickArea::ClickArea(QWidget* parent) : QWidget(parent) {
+ClickArea::ClickArea(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void ClickArea::setPicture(const QPixmap& picture) {
@@ -21,19 +22,14 @@ void ClickArea::paintEvent(QPaintEvent*) {
 }
 
 void ClickArea::mousePressEvent(QMouseEvent* event) {
-    // Taken here, so a press on a picture never starts a window drag.
+    QAbstractButton::mousePressEvent(event);
+    // Taken here whatever the button, so a press on a picture never starts a window drag.
     event->accept();
-    pressed_ = event->button() == Qt::LeftButton;
 }
 
 void ClickArea::mouseReleaseEvent(QMouseEvent* event) {
+    QAbstractButton::mouseReleaseEvent(event);
     event->accept();
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    pressed_ = false;
-    if (click) {
-        emit clicked();
-    }
 }
 
 } // namespace quorvel

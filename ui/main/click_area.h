@@ -1,21 +1,20 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QPixmap>
-#include <QWidget>
 
 namespace quorvel {
 
 // An invisible area over a picture of the skin; only its clicks count. A click is a press and a
-// release of the left button inside the area.
-class ClickArea final : public QWidget {
+// release of the left button inside the area. A button underneath, so screen readers are given
+// a push button with a name and a press action; it takes no focus, the window's Tab stops stay
+// the name box and the note pad.
+class ClickArea final : public QAbstractButton {
     Q_OBJECT
 public:
     explicit ClickArea(QWidget* parent);
     // Most areas lie over the skin's own drawing; the About picture brings its own.
     void setPicture(const QPixmap& picture);
-
-signals:
-    void clicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,7 +22,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool pressed_ = false;
     QPixmap picture_;
 };
 

@@ -11,10 +11,14 @@
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
 #include "ui/main/file_failure_text.h"
+#include "ui/main/focus_ring.h"
+#include "ui/main/skin_words.h"
 #include "ui/main/twips.h"
+#include "ui/main/window_accessible.h"
 #include "ui/main/window_effects.h"
 #include "ui/picker/choose_save_folder.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -110,7 +114,10 @@ Form1::Form1(Form1Services services, Form1Start start)
       start_(std::move(start)) {
     setAttribute(Qt::WA_QuitOnClose, false);
     PrepareWindowAlpha(this);
+    InstallMainWindowAccessibility();
     CreateControls();
+    // The focus ring is drawn on the window's surface: redraw it where the focus goes.
+    connect(qApp, &QApplication::focusChanged, this, [this] { update(); });
     noteStoreTimer_ = new QTimer(this);
     noteStoreTimer_->setSingleShot(true);
     noteStoreTimer_->setInterval(NoteStoreDelay);
@@ -146,7 +153,9 @@ void Form1::ShowCentred() {
 void Form1::LoadSkin() {
     // Far above any skin picture; a file this large is not one.
     constexpr std::size_t MaxSkinFileBytes = std::size_t{16} * 1024 * 1024;
-    skin_ = BuiltInPicture(resources::SkinPath(), resources::SkinFormat);
+    skin_ = BuiltInPicture(resources::AtScale(resources::SkinPath(), qApp->devicePixelRatio()),
+                           resources::SkinFormat);
+    DrawSkinWords(skin_, tr("Источник"), tr("Папка"));
     for (const QString& file : start_.skinFiles) {
         // Read through a non-blocking open: a named pipe put there must not hang the start-up
         // (with the instance lock held). A missing file, one refused or one that is not a
@@ -420,6 +429,7 @@ void Form1::RunSave() {
         // An empty record for a text that could not be read would be a failure saved as success.
         qCDebug(saveLog) << "nothing saved: the clipboard's text could not be read";
         services_.beeper.Beep();
+        AnnounceSaveFailure();
         return;
     }
     SaveRequest request;
@@ -437,6 +447,7 @@ void Form1::RunSave() {
     const SaveResult result = quorvel::SaveCapture(request, services_.files, services_.beeper);
     if (!result.Saved()) {
         qCWarning(saveLog).noquote() << SaveFailureText(result);
+        AnnounceSaveFailure();
         return;
     }
     qCDebug(saveLog).noquote() << "saved in" << QString::fromStdString(result.path);
@@ -451,6 +462,14 @@ void Form1::RunSave() {
                      << "ms";
     services_.process.Wait(wait);
     services_.process.EndNow();
+}
+
+void Form1::AnnounceSaveFailure() {
+    // The beep reaches only those who hear it and know what it means: screen readers are told
+    // in words too, as an alert from the window.
+    setAccessibleDescription(tr("Текст не сохранён"));
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 void Form1::Check1Click() {
@@ -575,6 +594,7 @@ void Form1::paintEvent(QPaintEvent*) {
     // Shape2: the frame of the unfolded area.
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawRect(QRect(TwipsRect(0, 1320, 3915, 2115)).adjusted(0, 0, -1, -1));
+    DrawFocusRing(painter, *this);
     if (const int alpha = PaintedAlpha(this); translucent && alpha < 255) {
         // Then the whole face takes the alpha at once, so overlapping parts are not blended
         // twice; the compositor blends the surface.

@@ -72,6 +72,8 @@ protected:
 
 private:
     void CreateControls();
+    void NameControls();
+    void CreateShortcuts();
     void SetProgramIcon();
     // Writes the note when it changed since it was last written; a note the run never touched
     // keeps its stored text exactly.
@@ -108,6 +110,7 @@ private:
 
     void SaveCapture();
     void RunSave();
+    void AnnounceSaveFailure();
 
     // SettingsControls: what LoadSettings fills.
     void SetSaveFolderText(const std::string& text) override;

@@ -9,6 +9,7 @@
 #include "ui/main/opacity_scroll_bar.h"
 #include "ui/main/twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFont>
 #include <QFontDatabase>
@@ -19,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace quorvel {
 namespace {
@@ -55,6 +58,30 @@ QPalette PanelPalette(QPalette palette) {
     return palette;
 }
 
+// A caption that does not fit its place (a translation may run longer than the Russian) is cut
+// with an ellipsis; the tool tip and screen readers keep the whole text.
+template <typename Captioned> void ElideToFit(Captioned* control, int room) {
+    const QString whole = control->text();
+    const QString fitted = control->fontMetrics().elidedText(whole, Qt::ElideRight, room);
+    if (fitted != whole) {
+        control->setText(fitted);
+        control->setToolTip(whole);
+        control->setAccessibleName(whole);
+    }
+}
+
+void ElideToFit(QLabel* label) {
+    ElideToFit(label, label->contentsRect().width());
+}
+
+void ElideToFit(QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, box) +
+                          box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, box);
+    ElideToFit(box, box->width() - indicator);
+}
+
 } // namespace
 
 void Form1::SetProgramIcon() {
@@ -63,6 +90,32 @@ void Form1::SetProgramIcon() {
         icon.addPixmap(BuiltInPicture(resources::IconPath(size), resources::IconFormat));
     }
     setWindowIcon(icon);
+}
+
+void Form1::NameControls() {
+    // What screen readers say for each control: the picture buttons by what they do, the boxes
+    // by their captions (the skin draws the two option boxes' words) or by their labels.
+    const auto name = [](QWidget* control, const QString& text) {
+        control->setAccessibleName(text);
+    };
+    name(Image1, tr("О программе"));
+    name(Image2, tr("Закрыть"));
+    name(Image3, tr("Настройки"));
+    name(Image4, tr("Очистить имя"));
+    name(Image5, tr("Вставить имя из буфера обмена"));
+    name(Image6, tr("Сохранить"));
+    name(Image7, tr("Домашняя страница"));
+    name(Image8, tr("Блокнот"));
+    name(Text5, tr("Имя файла"));
+    name(Check1, tr("Источник"));
+    name(Check2, tr("Папка"));
+    name(Text8, tr("Заметки"));
+    name(Text8->verticalScrollBar(), tr("Прокрутка заметок"));
+    name(Text8->horizontalScrollBar(), tr("Прокрутка заметок"));
+    name(Command1, tr("Выбрать папку сохранения файлов"));
+    Label2->setBuddy(Text7);
+    Label3->setBuddy(HScroll1);
+    Label4->setBuddy(Text6);
 }
 
 void Form1::CreateControls() {
@@ -89,35 +142,35 @@ void Form1::CreateControls() {
     Image8 = Place(new ClickArea(this), "Image8", TwipsRect(3660, 1080, 195, 195));
 
     // The settings panel, inside the frame Shape2 that paintEvent draws.
-    Label1 = Place(new QLabel(QStringLiteral("Настройки:"), this), "Label1",
-                   TwipsRect(120, 1335, 1395, 195));
+    Label1 = Place(new QLabel(tr("Настройки:"), this), "Label1", TwipsRect(120, 1335, 1395, 195));
     Label1->setFont(PanelFont(true));
-    Label2 = Place(new QLabel(QStringLiteral("Префикс имени файла"), this), "Label2",
+    Label2 = Place(new QLabel(tr("Префикс имени файла"), this), "Label2",
                    TwipsRect(120, 1620, 1815, 195));
     Text7 = Place(new QLineEdit(QString::fromStdString(PrefixSetting.design), this), "Text7",
                   TwipsRect(1980, 1560, 1815, 285));
-    Label3 = Place(new QLabel(QStringLiteral("Прозрачность"), this), "Label3",
-                   TwipsRect(120, 1920, 1155, 195));
+    Label3 = Place(new QLabel(tr("Прозрачность"), this), "Label3", TwipsRect(120, 1920, 1155, 195));
     HScroll1 = Place(new OpacityScrollBar(this), "HScroll1", TwipsRect(1380, 1920, 2415, 195));
     HScroll1->setTracking(false); // a drag applies once, on release
-    Check4 = Place(new ThreeStateCheckBox(QStringLiteral("Звуки"), this), "Check4",
-                   TwipsRect(120, 2220, 795, 195));
+    Check4 =
+        Place(new ThreeStateCheckBox(tr("Звуки"), this), "Check4", TwipsRect(120, 2220, 795, 195));
     Check4->setTristate(true);
-    Check3 = Place(new QCheckBox(QStringLiteral("Поверх всех окон"), this), "Check3",
+    Check3 = Place(new QCheckBox(tr("Поверх всех окон"), this), "Check3",
                    TwipsRect(1080, 2220, 1815, 195));
     Check3->setEnabled(false);
     Image1 = Place(new ClickArea(this), "Image1", TwipsRect(3120, 2220, 720, 720));
-    Image1->setPicture(BuiltInPicture(resources::IconPath(48), resources::IconFormat));
-    Check5 = Place(new QCheckBox(QStringLiteral("Вставлять время и дату"), this), "Check5",
+    Image1->setPicture(
+        BuiltInPicture(resources::AtScale(resources::IconPath(48), qApp->devicePixelRatio()),
+                       resources::IconFormat));
+    Check5 = Place(new QCheckBox(tr("Вставлять время и дату"), this), "Check5",
                    TwipsRect(120, 2520, 2775, 195));
     Check5->setEnabled(false);
-    Label4 = Place(new QLabel(QStringLiteral("Путь сохранения файлов"), this), "Label4",
+    Label4 = Place(new QLabel(tr("Путь сохранения файлов"), this), "Label4",
                    TwipsRect(120, 2820, 2775, 195));
     Text6 = Place(new QLineEdit(this), "Text6", TwipsRect(120, 3060, 3255, 285));
     Text6->setReadOnly(true);
     Command1 = Place(new QPushButton(QStringLiteral(">"), this), "Command1",
                      TwipsRect(3480, 3060, 315, 315));
-    Command1->setToolTip(QStringLiteral("Выбрать папку сохранения файлов"));
+    Command1->setToolTip(tr("Выбрать папку сохранения файлов"));
     Command1->setAutoDefault(false);
 
     // The note pad lies in front of every control of the panel.
@@ -143,6 +196,15 @@ void Form1::CreateControls() {
                                          Command1, Label1, Label2, Label3, Label4, this}) {
         o->installEventFilter(this);
     }
+
+    for (QLabel* label : {Label1, Label2, Label3, Label4}) {
+        ElideToFit(label);
+    }
+    for (QCheckBox* box : {static_cast<QCheckBox*>(Check4), Check3, Check5}) {
+        ElideToFit(box);
+    }
+    NameControls();
+    CreateShortcuts();
 
     connect(Text5, &QLineEdit::textChanged, this, &Form1::KeepNameFitting);
     connect(Text7, &QLineEdit::textChanged, this, &Form1::Text7Change);

@@ -1,11 +1,13 @@
 #include "ui/picker/choose_save_folder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace quorvel {
 
 QString SaveFolderDialogTitle() {
-    return QStringLiteral("Выберите папку для сохранения");
+    return QCoreApplication::translate("quorvel::ChooseSaveFolder",
+                                       "Выберите папку для сохранения");
 }
 
 std::optional<QString> ChooseSaveFolder(QWidget* owner, FolderDialog& dialog) {

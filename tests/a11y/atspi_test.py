@@ -1,0 +1,399 @@
+#!/usr/bin/python3
+"""The real program as a screen reader sees it, through AT-SPI.
+
+Runs inside a private session bus (dbus-run-session): starts an Xvfb with openbox, the
+accessibility bus, a clipboard owner and the program, then walks the program's tree with
+pyatspi. Every showing control must have a role and a name, and the picture buttons' press
+actions must do what their names say.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+pyatspi = None  # imported once the accessibility bus runs: it keeps the first bus it finds
+DESKTOP = None
+
+PROGRAM = ""
+PATIENCE = 30.0  # seconds: the bound for anything waited for
+CLIPBOARD_TEXT = "a11y text on the clipboard"
+FOLDED, UNFOLDED = 88, 229  # the window's heights in pixels: 1320 and 3430 twips
+
+# The picture buttons by object name, and their names in the program's Russian.
+PICTURE_BUTTONS = {
+    "Image1": "О программе",
+    "Image2": "Закрыть",
+    "Image3": "Настройки",
+    "Image4": "Очистить имя",
+    "Image5": "Вставить имя из буфера обмена",
+    "Image6": "Сохранить",
+    "Image7": "Домашняя страница",
+    "Image8": "Блокнот",
+}
+
+
+def wait_for(predicate, what):
+    deadline = time.monotonic() + PATIENCE
+    while time.monotonic() < deadline:
+        try:
+            value = predicate()
+        except Exception:  # the tree may change under the walk
+            value = None
+        if value:
+            return value
+        time.sleep(0.1)
+    raise AssertionError("not within %.0f s: %s" % (PATIENCE, what))
+
+
+def walk(node, fresh=True):
+    if fresh:
+        node.clear_cache()  # what the client keeps lags behind the program's shows and hides
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child, fresh=False)
+
+
+def inside_text_box(node):
+    """The viewport and scroll bar holders of a text box are its parts, not controls."""
+    parent = node.parent
+    while parent is not None:
+        if parent.getRole() == pyatspi.ROLE_TEXT:
+            return True
+        parent = parent.parent
+    return False
+
+
+def showing(node):
+    states = node.getState()
+    return states.contains(pyatspi.STATE_SHOWING) and states.contains(pyatspi.STATE_VISIBLE)
+
+
+def press(node):
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    assert "Press" in names or "press" in names, (node.name, names)
+    index = names.index("Press") if "Press" in names else names.index("press")
+    assert action.doAction(index)
+
+
+class Desktop:
+    """An X server, a window manager, the accessibility bus and a home of the test's own."""
+
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="quorvel-a11y-")
+        self.processes = []
+        read_end, write_end = os.pipe()
+        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                    "-nolisten", "tcp"], pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as display_fd:
+            self.display = ":" + display_fd.readline().strip()
+        for folder in ("home", "config/Quorvel", "runtime", "save"):
+            os.makedirs(os.path.join(self.root, folder), exist_ok=True)
+        os.chmod(os.path.join(self.root, "runtime"), 0o700)
+        self.env = dict(os.environ)
+        for key in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"):
+            self.env.pop(key, None)
+        self.env.update({
+            "DISPLAY": self.display,
+            "HOME": os.path.join(self.root, "home"),
+            "XDG_CONFIG_HOME": os.path.join(self.root, "config"),
+            "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"),
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+            "NO_AT_BRIDGE": "0",
+        })
+        # Under a sanitizer the program checks for leaks itself when it ends; Qt's allocations
+        # freed at exit are not its leaks.
+        asan = "detect_leaks=1:leak_check_at_exit=0:strict_string_checks=0"
+        inherited = os.environ.get("ASAN_OPTIONS")
+        self.env["ASAN_OPTIONS"] = inherited + ":" + asan if inherited else asan
+        os.environ.update(self.env)
+        self.start(["openbox", "--sm-disable"])
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        self.save_folder = os.path.join(self.root, "save") + "/"
+
+    def start(self, argv, **kwargs):
+        log = open(os.path.join(tempfile.gettempdir() if not hasattr(self, "root") else self.root,
+                                os.path.basename(argv[0]) + ".log"), "ab")
+        kwargs.setdefault("env", getattr(self, "env", None))
+        process = subprocess.Popen(argv, stdout=log, stderr=log, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def own_clipboard(self, text):
+        owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"],
+                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL, env=self.env)
+        owner.stdin.write(text.encode())
+        owner.stdin.close()
+        self.processes.append(owner)
+        wait_for(lambda: subprocess.run(["xclip", "-selection", "clipboard", "-o"],
+                                        capture_output=True, env=self.env).stdout == text.encode(),
+                 "the clipboard owner")
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.kill()
+            process.wait()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def setUpModule():
+    global DESKTOP, pyatspi
+    DESKTOP = Desktop()
+    DESKTOP.own_clipboard(CLIPBOARD_TEXT)
+    import pyatspi as client
+    pyatspi = client
+
+
+def tearDownModule():
+    DESKTOP.close()
+
+
+class ProgramCase(unittest.TestCase):
+    """The program started afresh for each test, over the module's desktop."""
+
+    def setUp(self):
+        self.desktop = DESKTOP
+        with open(os.path.join(self.desktop.root, "config/Quorvel/Quorvel.conf"), "w") as store:
+            store.write("[Settings]\nPathSave=%s\n" % self.path_save())
+        for name in os.listdir(self.desktop.save_folder):
+            os.remove(os.path.join(self.desktop.save_folder, name))
+        env = dict(self.desktop.env)
+        if self.locale() is not None:
+            env.update({"LANG": self.locale(), "LC_ALL": self.locale(), "LANGUAGE": ""})
+        self.program = self.desktop.start([PROGRAM, "https://example.org/page"], env=env)
+        self.addCleanup(self.end_program)
+        self.app = wait_for(self.find_application, "the program on the accessibility bus")
+        self.window = wait_for(lambda: self.find(self.app, role=pyatspi.ROLE_FRAME),
+                               "the main window as a frame")
+
+    def path_save(self):
+        return self.desktop.save_folder
+
+    def locale(self):
+        return None
+
+    def end_program(self):
+        if self.program.poll() is None:
+            self.program.kill()
+        self.program.wait()
+
+    def find_application(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.get_process_id() == self.program.pid:
+                return app
+        return None
+
+    def find(self, root, role=None, name=None):
+        for node in walk(root):
+            if (role is None or node.getRole() == role) and (name is None or node.name == name):
+                return node
+        return None
+
+    def button(self, object_name):
+        node = self.find(self.window, role=pyatspi.ROLE_PUSH_BUTTON,
+                         name=PICTURE_BUTTONS[object_name])
+        self.assertIsNotNone(node, object_name)
+        return node
+
+    def button_named(self, name):
+        node = self.find(self.window, role=pyatspi.ROLE_PUSH_BUTTON, name=name)
+        self.assertIsNotNone(node, name)
+        return node
+
+    def height(self):
+        self.window.clear_cache()
+        return self.window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).height
+
+    def name_box(self):
+        return self.find(self.window, role=pyatspi.ROLE_TEXT, name="Имя файла")
+
+    def assert_every_showing_control_named(self, root):
+        unnamed = []
+        for node in walk(root):
+            if node is root or not showing(node):
+                continue
+            role = node.getRole()
+            if role == pyatspi.ROLE_FILLER and inside_text_box(node):
+                continue
+            if role in (pyatspi.ROLE_INVALID, pyatspi.ROLE_UNKNOWN) or not node.name:
+                unnamed.append("%s %r" % (node.getRoleName(), node.name))
+        self.assertEqual(unnamed, [])
+
+
+
+class ScreenReaderView(ProgramCase):
+    def test_window_is_a_frame_named_quorvel(self):
+        self.assertEqual(self.window.name, "Quorvel")
+
+    def test_every_showing_control_has_a_role_and_a_name(self):
+        self.assert_every_showing_control_named(self.window)
+        press(self.button("Image3"))  # the settings panel
+        wait_for(lambda: self.height() == UNFOLDED, "the settings panel")
+        self.assert_every_showing_control_named(self.window)
+        press(self.button("Image3"))
+        wait_for(lambda: self.height() == FOLDED, "folded")
+        press(self.button("Image8"))  # the note pad
+        wait_for(lambda: showing(self.find(self.window, name="Заметки")), "the note pad")
+        self.assertEqual(self.height(), UNFOLDED)
+        self.assert_every_showing_control_named(self.window)
+
+    def test_controls_carry_their_roles_and_names(self):
+        for object_name, name in PICTURE_BUTTONS.items():
+            self.assertIsNotNone(self.find(self.window, pyatspi.ROLE_PUSH_BUTTON, name), name)
+        expected = [
+            (pyatspi.ROLE_CHECK_BOX, "Источник"),
+            (pyatspi.ROLE_CHECK_BOX, "Папка"),
+            (pyatspi.ROLE_CHECK_BOX, "Звуки"),
+            (pyatspi.ROLE_TEXT, "Имя файла"),
+            (pyatspi.ROLE_TEXT, "Префикс имени файла"),
+            (pyatspi.ROLE_TEXT, "Путь сохранения файлов"),
+            (pyatspi.ROLE_SCROLL_BAR, "Прозрачность"),
+        ]
+        for role, name in expected:
+            self.assertIsNotNone(self.find(self.window, role, name), name)
+        bar = self.find(self.window, pyatspi.ROLE_SCROLL_BAR, "Прозрачность")
+        value = bar.queryValue()
+        self.assertEqual((value.minimumValue, value.maximumValue, value.currentValue),
+                         (32.0, 255.0, 255.0))
+
+    def test_clear_and_paste_act_on_the_name_box(self):
+        press(self.button("Image4"))
+        wait_for(lambda: self.name_box().queryText().characterCount == 0, "a cleared name")
+        press(self.button("Image5"))
+        text = self.name_box().queryText()
+        wait_for(lambda: text.getText(0, -1) == CLIPBOARD_TEXT, "the pasted name")
+
+    def test_about_opens_as_a_dialog_with_links(self):
+        press(self.button("Image1"))
+        about = wait_for(lambda: self.find(self.app, role=pyatspi.ROLE_DIALOG), "the About dialog")
+        wait_for(lambda: showing(about), "the About dialog shown")
+        self.assertTrue(about.name)
+        links = [node for node in walk(about) if node.getRole() == pyatspi.ROLE_LINK]
+        self.assertEqual(len(links), 2)
+        for link in links:
+            self.assertTrue(link.name)
+            action = link.queryAction()
+            self.assertIn("Press", [action.getName(i) for i in range(action.nActions)])
+        press(self.find(about, role=pyatspi.ROLE_PUSH_BUTTON, name="OK"))
+        wait_for(lambda: not showing(about), "the About dialog closed")
+
+    def test_save_files_the_text_and_ends(self):
+        press(self.button("Image6"))
+        self.assertEqual(self.program.wait(timeout=PATIENCE), 0)
+        files = os.listdir(self.desktop.save_folder)
+        self.assertEqual(len(files), 1, files)
+        with open(os.path.join(self.desktop.save_folder, files[0]), "rb") as saved:
+            self.assertIn(CLIPBOARD_TEXT.encode(), saved.read())
+
+    def test_close_ends_the_program(self):
+        press(self.button("Image2"))
+        self.assertEqual(self.program.wait(timeout=PATIENCE), 0)
+
+
+class FailedSave(ProgramCase):
+    """A save into a folder that is gone tells the screen reader so, not only with a beep."""
+
+    def path_save(self):
+        return os.path.join(self.desktop.root, "gone") + "/"
+
+    def test_a_failed_save_sends_its_text(self):
+        from gi.repository import Atspi, GLib
+
+        descriptions = []
+
+        def heard(event):
+            if event.type.endswith("accessible-description") and event.source is not None:
+                descriptions.append(event.source.description)
+
+        listener = Atspi.EventListener.new(heard)
+        listener.register("object:property-change:accessible-description")
+        self.addCleanup(listener.deregister, "object:property-change:accessible-description")
+        press(self.button("Image6"))
+        context = GLib.MainContext.default()
+
+        def heard_one():
+            context.iteration(False)
+            return any(descriptions)
+
+        wait_for(heard_one, "the failure's text")
+        self.assertIsNone(self.program.poll())
+        self.assertEqual(os.listdir(self.desktop.save_folder), [])
+
+
+def has_cyrillic(text):
+    return any("\u0400" <= c <= "\u04ff" for c in text or "")
+
+
+class EnglishTexts(ProgramCase):
+    """A locale without a translation of its own gets English, not Russian."""
+
+    def locale(self):
+        return "de_DE.UTF-8"
+
+    def test_no_russian_text_shows(self):
+        press(self.button_named("Settings"))
+        wait_for(lambda: self.height() == UNFOLDED, "the settings panel")
+        russian = []
+        for node in walk(self.window):
+            if not showing(node):
+                continue
+            texts = [node.name, node.description]
+            if node.getRole() != pyatspi.ROLE_TEXT:  # the name box's content aside
+                try:
+                    texts.append(node.queryText().getText(0, -1))
+                except NotImplementedError:
+                    pass
+            russian += [text for text in texts if has_cyrillic(text)]
+        self.assertEqual(russian, [])
+        self.assertIsNotNone(self.find(self.window, pyatspi.ROLE_LABEL, "File name prefix"))
+
+
+class EnglishLocale(EnglishTexts):
+    def locale(self):
+        return "en_US.UTF-8"
+
+
+class RussianTexts(ProgramCase):
+    """Under a Russian locale, and where no translation matches, the texts are as written."""
+
+    def locale(self):
+        return "ru_RU.UTF-8"
+
+    def test_the_panel_shows_its_russian_texts_exactly(self):
+        expected = [
+            (pyatspi.ROLE_LABEL, "Настройки:"),
+            (pyatspi.ROLE_LABEL, "Префикс имени файла"),
+            (pyatspi.ROLE_LABEL, "Прозрачность"),
+            (pyatspi.ROLE_CHECK_BOX, "Звуки"),
+            (pyatspi.ROLE_CHECK_BOX, "Поверх всех окон"),
+            (pyatspi.ROLE_CHECK_BOX, "Вставлять время и дату"),
+            (pyatspi.ROLE_LABEL, "Путь сохранения файлов"),
+        ]
+        for role, name in expected:
+            self.assertIsNotNone(self.find(self.window, role, name), name)
+        folder_button = self.find(self.window, pyatspi.ROLE_PUSH_BUTTON,
+                                  "Выбрать папку сохранения файлов")
+        self.assertIsNotNone(folder_button)
+        self.assertTrue(folder_button.description.startswith("Выбрать папку сохранения файлов"))
+
+
+class CLocaleTexts(RussianTexts):
+    def locale(self):
+        return "C.UTF-8"
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main()

@@ -1,0 +1,74 @@
+#include "tests/ui_main/form1_fixture.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTranslator>
+
+namespace quorvel::test {
+namespace {
+
+struct Caption {
+    const char* objectName;
+    const char* text;
+};
+
+void PrintTo(const Caption& caption, std::ostream* out) {
+    *out << caption.objectName;
+}
+
+QString CaptionOf(QWidget* control) {
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        return label->text();
+    }
+    return qobject_cast<QAbstractButton*>(control)->text();
+}
+
+const Caption Captions[] = {
+    {"Label1", "Настройки:"},
+    {"Label2", "Префикс имени файла"},
+    {"Label3", "Прозрачность"},
+    {"Label4", "Путь сохранения файлов"},
+    {"Check4", "Звуки"},
+    {"Check3", "Поверх всех окон"},
+    {"Check5", "Вставлять время и дату"},
+};
+
+class Form1CaptionTest : public Form1Test, public testing::WithParamInterface<Caption> {};
+
+// Without a translation the captions are the Russian texts exactly: none is cut to fit.
+TEST_P(Form1CaptionTest, ShowsItsRussianTextWhole) {
+    Start();
+    auto* control = Find<QWidget>(GetParam().objectName);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(CaptionOf(control), QString::fromUtf8(GetParam().text));
+}
+
+// Every text of the window translated into one far too long for any place.
+class LongTranslation final : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* source, const char*, int) const override {
+        return QString::fromUtf8(source) + QStringLiteral(" and a translation far too long");
+    }
+};
+
+TEST_P(Form1CaptionTest, ATranslationTooLongIsCutWithTheWholeTextInTheToolTip) {
+    LongTranslation translation;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&translation));
+    Start();
+    QCoreApplication::removeTranslator(&translation);
+    auto* control = Find<QWidget>(GetParam().objectName);
+    ASSERT_NE(control, nullptr);
+    const QString whole =
+        QString::fromUtf8(GetParam().text) + QStringLiteral(" and a translation far too long");
+    EXPECT_TRUE(CaptionOf(control).endsWith(QChar(0x2026))) << CaptionOf(control).toStdString();
+    // A control with a shortcut names its keys after the text.
+    EXPECT_TRUE(control->toolTip().startsWith(whole)) << control->toolTip().toStdString();
+    EXPECT_EQ(control->accessibleName(), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Captions, Form1CaptionTest, testing::ValuesIn(Captions));
+
+} // namespace
+} // namespace quorvel::test

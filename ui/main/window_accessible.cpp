@@ -1,0 +1,29 @@
+#include "ui/main/window_accessible.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QWidget>
+
+namespace quorvel {
+namespace {
+
+QAccessibleInterface* MainWindowInterface(const QString& className, QObject* object) {
+    if (className != QLatin1String("quorvel::Form1") || object == nullptr ||
+        !object->isWidgetType()) {
+        return nullptr;
+    }
+    auto* widget = static_cast<QWidget*>(object);
+    return widget->isWindow() ? new QAccessibleWidget(widget, QAccessible::Window) : nullptr;
+}
+
+} // namespace
+
+void InstallMainWindowAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&MainWindowInterface);
+        return true;
+    }();
+    static_cast<void>(installed);
+}
+
+} // namespace quorvel
