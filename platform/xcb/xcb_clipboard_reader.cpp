@@ -2,10 +2,7 @@
 
 #include "platform/xcb/xcb_clipboard_session.h"
 
-#include <QMetaObject>
 #include <cstdlib>
-#include <exception>
-#include <poll.h>
 #include <utility>
 
 namespace quorvel {
@@ -16,135 +13,50 @@ bool UnderWayland() {
     return display != nullptr && *display != '\0';
 }
 
-// Sleeps until a request or the stop arrives; late events of the connection are dropped.
-void WaitIdle(XcbClipboardSession* session, const WakeEvent& wake) {
-    const bool connected = session != nullptr && session->Connected();
-    pollfd watched[2] = {
-        {wake.Descriptor(), POLLIN, 0},
-        {connected ? session->Descriptor() : -1, POLLIN, 0},
-    };
-    ::poll(watched, 2, -1);
-    if (watched[0].revents != 0) {
-        wake.Clear();
+class XcbReadSession final : public ClipboardReadSession {
+public:
+    XcbReadSession(std::chrono::milliseconds silenceLimit, std::chrono::milliseconds overallLimit)
+        : silenceLimit_(silenceLimit), overallLimit_(overallLimit),
+          session_(std::make_unique<XcbClipboardSession>()) {}
+
+    // Late events of the connection are dropped.
+    void WaitIdle(const WakeEvent& wake) override {
+        const bool connected = session_->Connected();
+        WaitForWake(wake, connected ? session_->Descriptor() : -1);
+        if (connected) {
+            session_->DiscardEvents();
+        }
     }
-    if (connected) {
-        session->DiscardEvents();
+
+    std::optional<ClipboardText> Read(const WakeEvent& wake, const std::stop_token& stop) override {
+        if (!session_->Connected()) {
+            session_ = std::make_unique<XcbClipboardSession>();
+        }
+        return session_->Connected() ? session_->Read(silenceLimit_, overallLimit_, wake, stop)
+                                     : ClipboardText{false, {}};
     }
-}
+
+private:
+    const std::chrono::milliseconds silenceLimit_;
+    const std::chrono::milliseconds overallLimit_;
+    std::unique_ptr<XcbClipboardSession> session_;
+};
 
 } // namespace
 
 XcbClipboardReader::XcbClipboardReader(std::chrono::milliseconds silenceLimit, FirstRead firstRead,
                                        std::chrono::milliseconds overallLimit)
-    : silenceLimit_(silenceLimit), overallLimit_(overallLimit), underWayland_(UnderWayland()),
-      context_(std::make_unique<QObject>()), alive_(std::make_shared<bool>(true)),
-      worker_([this](const std::stop_token& stop) { Work(stop); }) {
-    if (firstRead == FirstRead::AtOnce) {
-        firstAnswer_ = FirstAnswer::Reading;
-        {
-            const std::lock_guard lock(mutex_);
-            waiting_.push_back([this](ClipboardText text) { TakeFirstAnswer(std::move(text)); });
-        }
-        wake_.Signal();
-    }
-}
+    : underWayland_(UnderWayland()),
+      worker_(
+          [silenceLimit, overallLimit]() -> std::unique_ptr<ClipboardReadSession> {
+              return std::make_unique<XcbReadSession>(silenceLimit, overallLimit);
+          },
+          firstRead) {}
 
-XcbClipboardReader::~XcbClipboardReader() {
-    worker_.request_stop();
-    worker_.join();
-    *alive_ = false;
-    if (delivering_ > 0) {
-        // An answer is destroying its reader: the context is still inside that call.
-        context_.release()->deleteLater();
-    }
-}
+XcbClipboardReader::~XcbClipboardReader() = default;
 
 void XcbClipboardReader::ReadText(std::function<void(ClipboardText)> done) {
-    if (firstAnswer_ == FirstAnswer::Held) {
-        firstAnswer_ = FirstAnswer::None;
-        Post(std::move(done), std::exchange(firstText_, {}));
-        return;
-    }
-    if (firstAnswer_ == FirstAnswer::Reading && !firstTaker_) {
-        firstTaker_ = std::move(done);
-        return;
-    }
-    {
-        const std::lock_guard lock(mutex_);
-        waiting_.push_back(std::move(done));
-    }
-    wake_.Signal();
-}
-
-std::vector<XcbClipboardReader::Done> XcbClipboardReader::TakeWaiting() {
-    const std::lock_guard lock(mutex_);
-    return std::exchange(waiting_, {});
-}
-
-void XcbClipboardReader::Work(const std::stop_token& stop) {
-    const std::stop_callback wakeOnStop(stop, [this] { wake_.Signal(); });
-    // Connecting ahead of the first request keeps it off the start-up read's path.
-    auto session = std::make_unique<XcbClipboardSession>();
-    while (!stop.stop_requested()) {
-        std::vector<Done> waiting = TakeWaiting();
-        if (waiting.empty()) {
-            WaitIdle(session.get(), wake_);
-            continue;
-        }
-        std::optional<ClipboardText> text;
-        try {
-            if (!session->Connected()) {
-                session = std::make_unique<XcbClipboardSession>();
-            }
-            text = session->Connected() ? session->Read(silenceLimit_, overallLimit_, wake_, stop)
-                                        : ClipboardText{false, {}};
-        } catch (const std::exception&) {
-            // Out of memory for a huge answer: the text is unknown, not empty.
-            text = ClipboardText{false, {}};
-        }
-        if (!text) {
-            return;
-        }
-        Deliver(std::move(waiting), std::move(*text));
-    }
-}
-
-void XcbClipboardReader::Deliver(std::vector<Done> waiting, ClipboardText text) {
-    if (waiting.empty()) {
-        return;
-    }
-    // Every caller but the last gets a copy; the last gets the text itself.
-    for (std::size_t i = 0; i + 1 < waiting.size(); ++i) {
-        Post(std::move(waiting[i]), text);
-    }
-    Post(std::move(waiting.back()), std::move(text));
-}
-
-void XcbClipboardReader::Post(Done done, ClipboardText text) {
-    QMetaObject::invokeMethod(
-        context_.get(),
-        [this, alive = alive_, done = std::move(done), text = std::move(text)]() mutable {
-            if (!*alive) {
-                return;
-            }
-            ++delivering_;
-            done(std::move(text));
-            if (*alive) {
-                --delivering_;
-            }
-        },
-        Qt::QueuedConnection);
-}
-
-void XcbClipboardReader::TakeFirstAnswer(ClipboardText text) {
-    if (!firstTaker_) {
-        firstText_ = std::move(text);
-        firstAnswer_ = FirstAnswer::Held;
-        return;
-    }
-    firstAnswer_ = FirstAnswer::None;
-    // Last: the answer may destroy the reader.
-    std::exchange(firstTaker_, {})(std::move(text));
+    worker_.ReadText(std::move(done));
 }
 
 } // namespace quorvel

@@ -1,37 +1,22 @@
 #pragma once
 
 #include "platform/clipboard_reader.h"
-#include "platform/xcb/wake_event.h"
+#include "platform/xcb/clipboard_read_worker.h"
 
-#include <QObject>
 #include <chrono>
-#include <memory>
-#include <mutex>
-#include <stop_token>
-#include <thread>
-#include <vector>
 
 namespace quorvel {
 
-// Reads CLIPBOARD on a worker thread over a connection of its own, so an owner that answers
-// late, never, or with megabytes never holds up the window. Answers go to the thread that made
-// the reader, through its event loop. Requests made while a read runs share the next read.
-// Destroying the reader ends a pending read at once; its answer is then never delivered.
+// Reads CLIPBOARD over an X connection of its own, through a ClipboardReadWorker: a slow, silent
+// or huge owner never holds up the window.
 class XcbClipboardReader final : public ClipboardReader {
 public:
-    enum class FirstRead {
-        WhenAsked,
-        // Reads as soon as the reader is made and gives that answer to the first ReadText, so a
-        // start-up read does not wait for the window to be built; later calls read afresh.
-        AtOnce,
-    };
+    using FirstRead = ClipboardReadWorker::FirstRead;
 
-    // How long the owner may stay silent (between two of its events) before the text counts as
-    // unknown.
-    static constexpr std::chrono::milliseconds DefaultSilenceLimit{2000};
-    // How long a whole read may take, however steadily the owner keeps sending, before the text
-    // counts as unknown.
-    static constexpr std::chrono::milliseconds DefaultOverallLimit{60000};
+    static constexpr std::chrono::milliseconds DefaultSilenceLimit =
+        ClipboardReadSession::DefaultSilenceLimit;
+    static constexpr std::chrono::milliseconds DefaultOverallLimit =
+        ClipboardReadSession::DefaultOverallLimit;
 
     // Throws std::system_error when the wake descriptor or the thread cannot be made.
     explicit XcbClipboardReader(std::chrono::milliseconds silenceLimit = DefaultSilenceLimit,
@@ -46,35 +31,11 @@ public:
     bool ReadsWithoutFocus() const override { return !underWayland_; }
 
     // True when the answer read at once has arrived and waits for the first ReadText.
-    bool HoldsFirstAnswer() const { return firstAnswer_ == FirstAnswer::Held; }
+    bool HoldsFirstAnswer() const { return worker_.HoldsFirstAnswer(); }
 
 private:
-    using Done = std::function<void(ClipboardText)>;
-    enum class FirstAnswer { None, Reading, Held };
-
-    void Work(const std::stop_token& stop);
-    std::vector<Done> TakeWaiting();
-    void Deliver(std::vector<Done> waiting, ClipboardText text);
-    // Posts one answer to the caller's thread.
-    void Post(Done done, ClipboardText text);
-    void TakeFirstAnswer(ClipboardText text);
-
-    const std::chrono::milliseconds silenceLimit_;
-    const std::chrono::milliseconds overallLimit_;
     const bool underWayland_;
-    // Lives on the caller's thread; answers are posted to it. Shared with the posted answers so
-    // one that destroys the reader can finish its own call.
-    std::unique_ptr<QObject> context_;
-    std::shared_ptr<bool> alive_;
-    int delivering_ = 0; // answers running on the caller's thread right now
-    // The read made at once; touched on the caller's thread only.
-    FirstAnswer firstAnswer_ = FirstAnswer::None;
-    Done firstTaker_;
-    ClipboardText firstText_;
-    WakeEvent wake_;
-    std::mutex mutex_;
-    std::vector<Done> waiting_;
-    std::jthread worker_; // last: stopped and joined before everything above goes
+    ClipboardReadWorker worker_;
 };
 
 } // namespace quorvel
