@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -16,10 +17,14 @@ class Win32TempFolder final {
 public:
     Win32TempFolder() {
         static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                (L"quorvel-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                 std::to_wstring(counter++));
-        std::filesystem::create_directories(path_);
+        std::random_device random;
+        // Wine reuses process ids, and a test that ends its process at once leaves its folder:
+        // a name is only taken when the folder is new, so no test starts on another's files.
+        do {
+            path_ = std::filesystem::temp_directory_path() /
+                    (L"quorvel-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                     std::to_wstring(counter++) + L"-" + std::to_wstring(random()));
+        } while (!std::filesystem::create_directory(path_));
     }
     Win32TempFolder(const Win32TempFolder&) = delete;
     Win32TempFolder& operator=(const Win32TempFolder&) = delete;
