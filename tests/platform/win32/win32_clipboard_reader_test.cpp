@@ -1,6 +1,7 @@
 #include "platform/win32/win32_clipboard_reader.h"
 #include "platform/win32/win32_handle.h"
 #include "platform/win32/win32_program_folder.h"
+#include "tests/platform/win32/win32_child_process.h"
 #include "tests/platform/win32/win32_temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -67,15 +68,11 @@ TEST(Win32ClipboardReaderTest, AClipboardHeldOpenByAnotherProgramIsUnreadable) {
     ASSERT_TRUE(opened.Valid() && release.Valid());
     const std::filesystem::path program =
         test::FromUtf8(Win32ProgramFolder()) / HOLD_CLIPBOARD_PROGRAM;
-    std::wstring commandLine = L"\"" + program.wstring() + L"\" " + openedName + L" " + releaseName;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    ASSERT_TRUE(::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                                 nullptr, nullptr, &startup, &started))
-        << ::GetLastError();
-    const Win32Handle process(started.hProcess);
-    const Win32Handle thread(started.hThread);
+    const std::wstring commandLine =
+        L"\"" + program.wstring() + L"\" " + openedName + L" " + releaseName;
+    const test::Win32ChildProcess child = test::StartChildProcess(program, commandLine);
+    ASSERT_TRUE(child.process.Valid()) << child.error;
+    const Win32Handle& process = child.process;
     const HANDLE either[] = {opened.get(), process.get()};
     ASSERT_EQ(::WaitForMultipleObjects(2, either, FALSE, 120000), WAIT_OBJECT_0)
         << "the holder ended before it held the clipboard";

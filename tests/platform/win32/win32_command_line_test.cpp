@@ -1,6 +1,7 @@
 #include "platform/win32/win32_command_line.h"
 #include "platform/win32/win32_handle.h"
 #include "platform/win32/win32_program_folder.h"
+#include "tests/platform/win32/win32_child_process.h"
 #include "tests/platform/win32/win32_temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -52,17 +53,13 @@ TEST(SourceTextOfThisProcessTest, ReadsTheRealCommandLineOfAStartedProgram) {
     ASSERT_TRUE(::SetEnvironmentVariableW(L"QUORVEL_SOURCE_OUT", out.c_str()));
     const std::filesystem::path program =
         test::FromUtf8(Win32ProgramFolder()) / PRINT_SOURCE_TEXT_PROGRAM;
-    std::wstring commandLine = L"\"" + program.wstring() +
-                               L"\" https://\u043f\u0440\u0438\u043c\u0435\u0440.\u0440\u0444/ "
-                               L"\u00ab\u0446\u0438\u0442\u0430\u0442\u0430\u00bb";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    ASSERT_TRUE(::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                                 nullptr, nullptr, &startup, &started))
-        << ::GetLastError();
-    const Win32Handle process(started.hProcess);
-    const Win32Handle thread(started.hThread);
+    const std::wstring commandLine =
+        L"\"" + program.wstring() +
+        L"\" https://\u043f\u0440\u0438\u043c\u0435\u0440.\u0440\u0444/ "
+        L"\u00ab\u0446\u0438\u0442\u0430\u0442\u0430\u00bb";
+    const test::Win32ChildProcess child = test::StartChildProcess(program, commandLine);
+    ASSERT_TRUE(child.process.Valid()) << child.error;
+    const Win32Handle& process = child.process;
     ASSERT_EQ(::WaitForSingleObject(process.get(), 120000), WAIT_OBJECT_0);
     DWORD exitCode = 1;
     ASSERT_TRUE(::GetExitCodeProcess(process.get(), &exitCode));
