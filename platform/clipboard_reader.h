@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
 namespace quorvel {
+
+// A text past this size is not taken: a reader lets go of it and counts it unknown, so an owner
+// that never ends a transfer cannot grow the process without bound.
+inline constexpr std::size_t MaxClipboardTextBytes = std::size_t{512} << 20;
 
 struct ClipboardText {
     // False when the clipboard's owner never answered: the text is unknown, not empty.

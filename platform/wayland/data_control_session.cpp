@@ -135,7 +135,7 @@ Transfer TakeBytes(int fd, std::string& bytes, std::chrono::milliseconds silence
         if (got == 0) {
             return Transfer::Done;
         }
-        if (bytes.size() + static_cast<std::size_t>(got) > MaxDataControlTextBytes) {
+        if (bytes.size() + static_cast<std::size_t>(got) > MaxClipboardTextBytes) {
             bytes = std::string();
             return Transfer::TooLarge;
         }

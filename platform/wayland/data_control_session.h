@@ -4,16 +4,12 @@
 #include "platform/xcb/wake_event.h"
 
 #include <chrono>
-#include <cstddef>
 #include <memory>
 #include <optional>
 #include <stop_token>
 #include <wayland-client.h>
 
 namespace quorvel {
-
-// The X reader's cap: a text past it is let go of and counts as unknown.
-inline constexpr std::size_t MaxDataControlTextBytes = std::size_t{512} << 20;
 
 // A connection of the reader's own to the compositor named by WAYLAND_DISPLAY, with its
 // data-control manager and seat, and one selection read at a time on it. Made on any thread,

@@ -3,22 +3,14 @@
 #include "platform/qt/log_category.h"
 #include "platform/qt/qt_clipboard_reader.h"
 #include "platform/wayland/data_control_clipboard_reader.h"
+#include "platform/xcb/under_wayland.h"
 #include "platform/xcb/xcb_clipboard_reader.h"
 
 #include <QGuiApplication>
 #include <QLatin1StringView>
-#include <cstdlib>
 #include <exception>
 
 namespace quorvel {
-namespace {
-
-bool UnderWayland() {
-    const char* display = std::getenv("WAYLAND_DISPLAY");
-    return display != nullptr && *display != '\0';
-}
-
-} // namespace
 
 std::unique_ptr<ClipboardReader> MakeClipboardReader() {
     if (UnderWayland()) {

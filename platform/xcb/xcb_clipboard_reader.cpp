@@ -1,17 +1,12 @@
 #include "platform/xcb/xcb_clipboard_reader.h"
 
+#include "platform/xcb/under_wayland.h"
 #include "platform/xcb/xcb_clipboard_session.h"
 
-#include <cstdlib>
 #include <utility>
 
 namespace quorvel {
 namespace {
-
-bool UnderWayland() {
-    const char* display = std::getenv("WAYLAND_DISPLAY");
-    return display != nullptr && *display != '\0';
-}
 
 class XcbReadSession final : public ClipboardReadSession {
 public:

@@ -4,6 +4,7 @@
 #include "platform/xcb/compound_text.h"
 #include "platform/xcb/latin1_to_utf8.h"
 #include "platform/xcb/selection_conversion.h"
+#include "platform/xcb/under_wayland.h"
 #include "platform/xcb/utf8_validity.h"
 #include "platform/xcb/xcb_reply.h"
 
@@ -78,11 +79,6 @@ ClipboardText Answered(std::string utf8, const char* target) {
 ClipboardText NoText(const char* why) {
     qCDebug(clipboardLog) << "the clipboard holds no text:" << why;
     return ClipboardText{};
-}
-
-bool UnderWayland() {
-    const char* display = std::getenv("WAYLAND_DISPLAY");
-    return display != nullptr && *display != '\0';
 }
 
 ClipboardText Unreadable(const char* why) {

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <chrono>
-#include <cstddef>
 #include <memory>
 #include <optional>
 #include <span>
@@ -17,10 +16,6 @@
 namespace quorvel {
 
 class SelectionConversion;
-
-// A text past this size is not taken: the reader lets go of it and counts it unknown, so an
-// owner that never ends a transfer cannot grow the process without bound.
-inline constexpr std::size_t MaxClipboardTextBytes = std::size_t{512} << 20;
 
 struct SelectionAtoms {
     xcb_atom_t clipboard = XCB_NONE;
@@ -49,11 +44,10 @@ public:
     // Asks the owner for its TARGETS and converts CLIPBOARD to the best text target listed;
     // an owner that refuses TARGETS is asked for UTF8_STRING, else STRING. One that refuses
     // all of them holds no text, except under Wayland (WAYLAND_DISPLAY set), where the text is
-    // then unknown. Gives up
-    // (readable = false) after `silenceLimit` without a word from the owner, after
-    // `overallLimit` in all, when the owner dies mid-answer, or when a text it holds cannot be
-    // read whole. Returns nothing when `stop` was requested; `wake` is signalled to interrupt
-    // the wait.
+    // then unknown. Gives up (readable = false) after `silenceLimit` without a word from the
+    // owner, after `overallLimit` in all, when the owner dies mid-answer, or when a text it
+    // holds cannot be read whole. Returns nothing when `stop` was requested; `wake` is signalled to
+    // interrupt the wait.
     std::optional<ClipboardText> Read(std::chrono::milliseconds silenceLimit,
                                       std::chrono::milliseconds overallLimit, const WakeEvent& wake,
                                       const std::stop_token& stop);
