@@ -88,14 +88,18 @@ std::optional<std::string> SwaySession::Sway(const std::vector<std::string>& arg
     return RunForOutput(argv, Environment(), milliseconds(10000));
 }
 
-SwaySession::WindowState SwaySession::ProgramWindow() const {
+std::optional<QJsonObject> SwaySession::ProgramNode() const {
     const auto tree = Sway({"-r", "-t", "get_tree"});
     if (!tree) {
-        return {};
+        return std::nullopt;
     }
     const QJsonDocument document =
         QJsonDocument::fromJson(QByteArray(tree->data(), static_cast<qsizetype>(tree->size())));
-    const auto window = FindWindow(document.object());
+    return FindWindow(document.object());
+}
+
+SwaySession::WindowState SwaySession::ProgramWindow() const {
+    const auto window = ProgramNode();
     if (!window) {
         return {};
     }
@@ -104,13 +108,7 @@ SwaySession::WindowState SwaySession::ProgramWindow() const {
 }
 
 SwaySession::Rect SwaySession::ProgramRect() const {
-    const auto tree = Sway({"-r", "-t", "get_tree"});
-    if (!tree) {
-        return {};
-    }
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray(tree->data(), static_cast<qsizetype>(tree->size())));
-    const auto window = FindWindow(document.object());
+    const auto window = ProgramNode();
     if (!window) {
         return {};
     }

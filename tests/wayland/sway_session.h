@@ -3,6 +3,8 @@
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 
+#include <QJsonObject>
+
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -51,6 +53,9 @@ public:
     std::vector<std::string> Environment(const std::vector<std::string>& extra = {}) const;
 
 private:
+    // The program's window in sway's tree, or nothing when it is not there.
+    std::optional<QJsonObject> ProgramNode() const;
+
     TempFolder folder_;
     std::unique_ptr<ChildProcess> copier_;
 };
