@@ -220,8 +220,7 @@ void Form1::CapturedTextArrived(ClipboardText text) {
     if (lateText_ == LateText::Done) {
         disconnect(std::exchange(clipboardWatch_, {}));
     }
-    if (saveWaitsForText_ && snapshot_.CapturedState != CapturedTextState::Pending) {
-        saveWaitsForText_ = false;
+    if (saveWaitCursor_ && snapshot_.CapturedState != CapturedTextState::Pending) {
         saveWaitCursor_.reset();
         RunSave();
     }
@@ -415,7 +414,6 @@ void Form1::SaveCapture() {
     if (snapshot_.CapturedState == CapturedTextState::Pending) {
         // The clipboard's owner is still sending: save the moment the text is here, and show
         // that the program waits meanwhile.
-        saveWaitsForText_ = true;
         if (!saveWaitCursor_) {
             saveWaitCursor_.emplace();
         }

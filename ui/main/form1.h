@@ -126,10 +126,10 @@ private:
     FolderModeCycle folderCycle_;
     int SoundsAtLoad = 0;
     float heightTwips_ = 4920.0F;
-    bool saveWaitsForText_ = false;
-    std::optional<WaitCursor> saveWaitCursor_; // while the save waits for the clipboard's text
-    QString nameText_;                         // the name box's last text that fitted
-    std::string noteAsRead_;                   // the stored note until the pad first opens
+    // Held while a save waits for the clipboard's text: the save runs when the text arrives.
+    std::optional<WaitCursor> saveWaitCursor_;
+    QString nameText_;       // the name box's last text that fitted
+    std::string noteAsRead_; // the stored note until the pad first opens
     bool noteInPad_ = false;
     bool loadingNote_ = false;
     bool noteChanged_ = false; // since the note was last written
