@@ -14,6 +14,8 @@ expected_install_files() {
         share/man/man1/quorvel.1.gz \
         share/man/man1/quorvel-grab.1.gz \
         share/man/man1/quorvel-native-host.1.gz \
+        share/man/ru/man1/quorvel.1.gz \
+        share/man/ru/man1/quorvel-grab.1.gz \
         share/doc/quorvel/copyright \
         share/doc/quorvel/changelog.gz \
         share/doc/quorvel/examples/quorvel.kwinrule \

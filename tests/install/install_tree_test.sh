@@ -101,6 +101,11 @@ if [ -f "$metainfo" ]; then
         fail "appstreamcli rejects the metainfo file"
     }
     grep -q "<id>$app_id</id>" "$metainfo" || fail "the metainfo id is not $app_id"
+    # The Russian name, summary and description beside the English ones.
+    for element in name summary p; do
+        grep -q "<$element xml:lang=\"ru\">" "$metainfo" ||
+            fail "the metainfo file has no Russian <$element>"
+    done
     grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
         fail "the metainfo file does not launch $app_id.desktop"
     grep -q "@[A-Z_0-9]*@" "$metainfo" && fail "unexpanded @VARIABLES@ in the metainfo file"
@@ -206,6 +211,66 @@ if [ -f "$page" ]; then
         LC_ALL=C.UTF-8 MANWIDTH=80 man -M "$man_dir" quorvel-grab > "$work/grab-man.txt" 2>&1 ||
             fail "man quorvel-grab finds no page"
         grep -q 'QUORVEL(1)' "$work/grab-man.txt" || fail "man quorvel-grab does not show quorvel(1)"
+    fi
+fi
+
+# The Russian page: UTF-8 (groff reads it through preconv, as man does), dated and versioned as
+# the English one, and naming the same keys. The keys are taken from the pages' sources, where
+# no line break or hyphen can split them.
+ru_page=$man_dir/ru/man1/quorvel.1.gz
+if [ -f "$ru_page" ]; then
+    gzip -dc "$ru_page" > "$work/ru.1"
+    iconv -f UTF-8 -t UTF-8 "$work/ru.1" > /dev/null 2>&1 || fail "ru/quorvel.1 is not UTF-8"
+    ru_title=$(grep -m 1 '^\.TH ' "$work/ru.1")
+    printf '%s\n' "$ru_title" | grep -q "\"Quorvel $version\"" ||
+        fail "ru/quorvel.1 does not name version $version"
+    check_build_date "ru/quorvel.1" "$(printf '%s\n' "$ru_title" | sed -n 's/^\.TH [^ ]* [^ ]* "\([^"]*\)".*/\1/p')"
+    LC_ALL=C.UTF-8 groff -K utf8 -man -Tutf8 -ww -z "$work/ru.1" > "$work/ru-groff.log" 2>&1
+    [ -s "$work/ru-groff.log" ] && {
+        cat "$work/ru-groff.log"
+        fail "groff warns about ru/quorvel.1"
+    }
+    # Key names as a user types them: modifiers joined by +, function keys, Esc, Enter.
+    keys_in() {
+        grep -oE '(Ctrl\+Shift|Ctrl|Alt|Shift)\+([A-Z]|F?[0-9]+|,)|\<F[0-9]+\>|\<Esc\>|\<Enter\>' |
+            LC_ALL=C sort -u
+    }
+    gzip -dc "$page" | keys_in > "$work/keys-en.txt"
+    keys_in < "$work/ru.1" > "$work/keys-ru.txt"
+    diff -u "$work/keys-en.txt" "$work/keys-ru.txt" > "$work/keys.diff" || {
+        cat "$work/keys.diff"
+        fail "the Russian page names other keys than the English one (- English, + Russian)"
+    }
+    # Every key of the README's table of keys is on the pages.
+    sed -n '/^### Keys/,/^### /p' "$source_dir/README.md" | grep '^| ' | cut -d '|' -f 2 |
+        keys_in > "$work/keys-readme.txt"
+    [ "$(wc -l < "$work/keys-readme.txt")" -ge 10 ] || fail "no table of keys found in README.md"
+    LC_ALL=C comm -23 "$work/keys-readme.txt" "$work/keys-en.txt" > "$work/keys-missing.txt"
+    [ -s "$work/keys-missing.txt" ] &&
+        fail "the man pages lack the README's keys: $(tr '\n' ' ' < "$work/keys-missing.txt")"
+    if command -v man > /dev/null 2>&1; then
+        LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$ru_page" \
+            > "$work/ru-man.txt" 2> "$work/ru-man.log" || fail "man -l fails on ru/quorvel.1.gz"
+        [ -s "$work/ru-man.log" ] && {
+            cat "$work/ru-man.log"
+            fail "man warns about ru/quorvel.1.gz"
+        }
+        # Read as UTF-8, not byte by byte: the headings come out as Cyrillic words.
+        for word in ОБЗОР КЛАВИШИ ФАЙЛЫ ОКРУЖЕНИЕ 'КОД ВОЗВРАТА' 'СМОТРИТЕ ТАКЖЕ' Quorvel.conf \
+            PathSave Quorvel_skin.jpg XDG_CONFIG_HOME '120 мс' «Источник»; do
+            grep -q -- "$word" "$work/ru-man.txt" || fail "the Russian man page does not show $word"
+        done
+        # Under a Russian locale man finds the Russian pages, quorvel-grab's through its link.
+        # MANPATH rather than -M: man looks into a path's language folders only then.
+        for name in quorvel quorvel-grab; do
+            MANPATH=$man_dir LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -L ru "$name" \
+                > "$work/ru-$name.txt" 2> "$work/ru-$name.log" || fail "man -L ru $name finds no page"
+            [ -s "$work/ru-$name.log" ] && {
+                cat "$work/ru-$name.log"
+                fail "man warns about the Russian page of $name"
+            }
+            grep -q 'КЛАВИШИ' "$work/ru-$name.txt" || fail "man -L ru $name does not show the Russian page"
+        done
     fi
 fi
 
