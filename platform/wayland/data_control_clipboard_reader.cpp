@@ -1,5 +1,6 @@
 #include "platform/wayland/data_control_clipboard_reader.h"
 
+#include "platform/qt/log_category.h"
 #include "platform/wayland/data_control_session.h"
 
 #include <utility>
@@ -27,13 +28,27 @@ public:
     }
 
     std::optional<ClipboardText> Read(const WakeEvent& wake, const std::stop_token& stop) override {
-        if (!session_ || !session_->Connected()) {
-            // The compositor restarted or dropped the connection: connect afresh.
-            session_ = DataControlSession::Connect(silenceLimit_);
+        const auto ends = std::chrono::steady_clock::now() + overallLimit_;
+        for (int attempt = 0;; ++attempt) {
+            if (!session_ || !session_->Connected()) {
+                // The compositor restarted or dropped the connection: connect afresh.
+                session_ = DataControlSession::Connect(silenceLimit_);
+            }
+            if (!session_ || !session_->Connected()) {
+                return ClipboardText{false, {}};
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                ends - std::chrono::steady_clock::now());
+            std::optional<ClipboardText> text = session_->Read(silenceLimit_, left, wake, stop);
+            // A connection that broke under the read says nothing of the owner: the client
+            // library ends it for an offer the compositor sent to the last read's device on its
+            // way out. Read once more over a new one, within what is left of the limit.
+            if (!text || text->readable || session_->Connected() || attempt > 0) {
+                return text;
+            }
+            qCWarning(clipboardLog) << "The Wayland connection broke during a clipboard read;"
+                                    << "reading again over a new one";
         }
-        return session_ && session_->Connected()
-                   ? session_->Read(silenceLimit_, overallLimit_, wake, stop)
-                   : ClipboardText{false, {}};
     }
 
 private:

@@ -39,7 +39,8 @@ struct WlrDataControl {
     }
 };
 
-// No compositor in Debian 12 offers this one yet; it is used where offered, untested.
+// No compositor in Debian 12 offers this one yet; it is used where offered, and tested against
+// the tests' own compositor (tests/wayland/compositor).
 struct ExtDataControl {
     using Manager = ext_data_control_manager_v1;
     using Device = ext_data_control_device_v1;

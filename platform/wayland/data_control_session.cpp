@@ -327,12 +327,17 @@ std::optional<ClipboardText> DataControlSession::Read(std::chrono::milliseconds 
                                                       const std::stop_token& stop) {
     const Clock::time_point ends = Clock::now() + overallLimit;
     // The tested protocol first where both are offered.
-    if (globals_->wlr != nullptr) {
-        return ReadSelection<WlrDataControl>(display_.get(), globals_->wlr, globals_->seat,
-                                             silenceLimit, ends, wake, stop);
-    }
-    return ReadSelection<ExtDataControl>(display_.get(), globals_->ext, globals_->seat,
-                                         silenceLimit, ends, wake, stop);
+    std::optional<ClipboardText> text =
+        globals_->wlr != nullptr
+            ? ReadSelection<WlrDataControl>(display_.get(), globals_->wlr, globals_->seat,
+                                            silenceLimit, ends, wake, stop)
+            : ReadSelection<ExtDataControl>(display_.get(), globals_->ext, globals_->seat,
+                                            silenceLimit, ends, wake, stop);
+    // The read's device is gone: the compositor is told now, not at the next read, so that it
+    // stops sending the device offers. The client library drops such an offer without taking
+    // its object id, and then refuses the next offer's id as a protocol error.
+    wl_display_flush(display_.get());
+    return text;
 }
 
 } // namespace quorvel
