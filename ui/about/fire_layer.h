@@ -13,11 +13,12 @@ namespace quorvel {
 // picture. Every pixel of the area is painted opaque, so a frame repaints this widget alone and
 // never the picture below it; mouse input passes through to the controls below.
 class FireLayer final : public QWidget {
-public:
-    // area is in the window's pixels; painted, when given, runs after every paint, so the owner
-    // knows a frame reached the screen.
-    FireLayer(const QImage& canvas, const QRect& area, std::function<void()> painted,
-              QWidget* parent);
+    Q_OBJECT // its own class name, so screen readers can be told to pass over it
+        public :
+        // area is in the window's pixels; painted, when given, runs after every paint, so the owner
+        // knows a frame reached the screen.
+        FireLayer(const QImage& canvas, const QRect& area, std::function<void()> painted,
+                  QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
