@@ -4,6 +4,7 @@
 #include "platform/qt/qsettings_store.h"
 #include "platform/qt/qt_beeper.h"
 #include "platform/qt/qt_translations.h"
+#include "platform/qt/x_pixels_by_request.h"
 #include "platform/services/platform_services.h"
 #include "platform/sound/lazy_cue_player.h"
 #include "settings/default_save_folder.h"
@@ -33,7 +34,10 @@ int main(int argc, char** argv) {
 
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};
+    // Only while the toolkit connects: see XPixelsByRequest.
+    auto pixelsByRequest = std::make_unique<XPixelsByRequest>();
     QApplication app(toolkitArgc, toolkitArgv);
+    pixelsByRequest.reset();
     // The program's texts and Qt's dialogs speak one language, whatever the locale.
     const QString uiLanguage =
         QString::fromStdString(UiLanguage(QLocale::system().name().toStdString()));

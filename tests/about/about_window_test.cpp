@@ -1,6 +1,8 @@
 #include "tests/about/about_fixture.h"
 #include "ui/about/about_constants.h"
+#include "ui/about/fire_layer.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -242,6 +244,28 @@ TEST_F(AboutFixture, AMinimisedAboutWindowComesBackWhileOpen) {
     QTest::qWait(50);
     EXPECT_TRUE(main_.isMinimized()) << "once About is closed, minimising is the user's own";
     main_.setWindowState(Qt::WindowNoState);
+}
+
+} // namespace
+} // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// The flames are decoration: a screen reader is told to pass over them, not given an unnamed
+// filler for each.
+TEST_F(AboutFixture, ScreenReadersPassOverTheFlames) {
+    form().OpenOver(255);
+    ASSERT_TRUE(WaitForFrames(1));
+    const QList<FireLayer*> layers = form().findChildren<FireLayer*>();
+    ASSERT_EQ(layers.size(), 3) << "the point and the two flames";
+    for (FireLayer* layer : layers) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(layer);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_TRUE(accessible->state().invisible) << layer->objectName().toStdString();
+        EXPECT_FALSE(accessible->state().focusable) << layer->objectName().toStdString();
+        EXPECT_NE(accessible->role(), QAccessible::Client) << layer->objectName().toStdString();
+    }
 }
 
 } // namespace

@@ -39,6 +39,21 @@ public:
     }
 };
 
+// The flames are a picture's decoration with nothing to read or press: kept out of what a
+// screen reader reads out, rather than given as an unnamed filler.
+class DecorationInterface final : public QAccessibleWidget {
+public:
+    explicit DecorationInterface(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Animation) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        state.focusable = false;
+        return state;
+    }
+};
+
 QAccessibleInterface* AboutInterface(const QString& className, QObject* object) {
     if (object == nullptr || !object->isWidgetType()) {
         return nullptr;
@@ -46,6 +61,9 @@ QAccessibleInterface* AboutInterface(const QString& className, QObject* object) 
     auto* widget = static_cast<QWidget*>(object);
     if (className == QLatin1String("quorvel::LinkLabel")) {
         return new LinkInterface(static_cast<QLabel*>(widget));
+    }
+    if (className == QLatin1String("quorvel::FireLayer")) {
+        return new DecorationInterface(widget);
     }
     if (className == QLatin1String("QWidget") && widget->isWindow() &&
         widget->property(AboutWindowMark).toBool()) {

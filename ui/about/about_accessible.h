@@ -12,7 +12,8 @@ public:
 };
 
 // Screen readers are given the About window as a dialog named by its title, and its two
-// address lines as links whose press action opens them, as a click does. Idempotent.
+// address lines as links whose press action opens them, as a click does; the flames are hidden
+// from them. Idempotent.
 void InstallAboutAccessibility();
 // Marks the window as what the readers are given.
 void MarkAboutWindow(QWidget* window);

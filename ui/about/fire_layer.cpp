@@ -3,32 +3,37 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QRect>
 #include <QRegion>
+#include <QTransform>
 
 #include <utility>
 
 namespace quorvel {
 
-FireLayer::FireLayer(const QImage& canvas, std::function<void()> painted, QWidget* parent)
+FireLayer::FireLayer(const QImage& canvas, const QRect& area, std::function<void()> painted,
+                     QWidget* parent)
     : QWidget(parent), canvas_(canvas), painted_(std::move(painted)) {
-    setObjectName(QStringLiteral("FireLayer"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
+    setGeometry(area);
 }
 
 void FireLayer::paintEvent(QPaintEvent* event) {
     {
         QPainter painter(this);
-        // Rect by rect, not the region's bounding rect: a frame's region is two narrow strips,
-        // and a blend over a hundred rows or more is split across Qt's pool threads, which then
-        // wake for every frame.
+        // The canvas holds device pixels: each part is copied one to one, never scaled.
+        const qreal scale = canvas_.devicePixelRatio();
+        const QTransform toCanvas =
+            QTransform::fromTranslate(x(), y()) * QTransform::fromScale(scale, scale);
         for (const QRect& part : event->region()) {
-            painter.drawImage(part, canvas_, part);
+            painter.drawImage(QRectF(part), canvas_, toCanvas.mapRect(QRectF(part)));
         }
     }
-    painted_();
+    if (painted_) {
+        painted_();
+    }
 }
 
 } // namespace quorvel

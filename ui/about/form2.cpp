@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+#include <QtMath>
 
 #include <algorithm>
 #include <utility>
@@ -37,6 +38,15 @@ constexpr int Px(int twips) {
 
 QRect TwipsRect(int left, int top, int width, int height) {
     return {Px(left), Px(top), Px(width), Px(height)};
+}
+
+// The parts of the window that the fire paints.
+QRect FirePointArea() {
+    return {0, 0, 1, 1};
+}
+QRect FireStripArea(int left) {
+    return {left, FireStripY(FireLastRow), FireLastColumn - FireFirstColumn + 1,
+            FireLastRow - FireFirstRow + 1};
 }
 
 QString Text(std::string_view text) {
@@ -82,22 +92,18 @@ Form2::Form2(PlayCueFn playSoundCue, UrlOpener& opener, QWidget* mainWindow)
     : QWidget(nullptr,
               // A title bar without buttons, no task bar entry, and topmost from the start.
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      playSoundCue_(std::move(playSoundCue)), opener_(opener), mainWindow_(mainWindow),
-      canvas_(213, 200, QImage::Format_ARGB32_Premultiplied) {
+      playSoundCue_(std::move(playSoundCue)), opener_(opener), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("Form2"));
     InstallAboutAccessibility();
     MarkAboutWindow(this);
     setWindowTitle(Text(about::Caption));
     setFixedSize(213, 200);
     PrepareWindowAlpha(this);
-    canvas_.fill(Qt::transparent);
-    // The black point and one band across both strips. Two strips side by side would make a
-    // region of two rectangles a row, more than Qt blends on one thread: the picture below would
-    // be repainted through its pool threads, waking them at every frame.
-    fireRegion_ = QRegion(0, 0, 1, 1);
-    fireRegion_ +=
-        QRect(FireLeftStripX(FireFirstColumn), FireStripY(FireLastRow), 24, 58)
-            .united(QRect(FireRightStripX(FireFirstColumn), FireStripY(FireLastRow), 24, 58));
+    // What a frame changes: the black point and the two strips, each an opaque layer of its
+    // own, so the picture below is not painted again.
+    fireRegion_ = QRegion(FirePointArea());
+    fireRegion_ += FireStripArea(FireLeftStripX(FireFirstColumn));
+    fireRegion_ += FireStripArea(FireRightStripX(FireFirstColumn));
 
     frameTimer_.setSingleShot(true);
     frameTimer_.setTimerType(Qt::PreciseTimer);
@@ -155,10 +161,18 @@ void Form2::CreateControls() {
     QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1Click(); });
     setFocusProxy(Command1);
 
-    fireLayer_ = new FireLayer(
-        canvas_, [this] { FramePainted(); }, this);
-    fireLayer_->setGeometry(rect());
-    fireLayer_->raise();
+    FitCanvasToScreen();
+    // The point is painted in every frame: its paint tells that the frame reached the screen.
+    firePoint_ = new FireLayer(
+        canvas_, FirePointArea(), [this] { FramePainted(); }, this);
+    firePoint_->setObjectName(QStringLiteral("FirePoint"));
+    fireLeft_ = new FireLayer(canvas_, FireStripArea(FireLeftStripX(FireFirstColumn)), {}, this);
+    fireLeft_->setObjectName(QStringLiteral("FireLeft"));
+    fireRight_ = new FireLayer(canvas_, FireStripArea(FireRightStripX(FireFirstColumn)), {}, this);
+    fireRight_->setObjectName(QStringLiteral("FireRight"));
+    for (FireLayer* layer : {firePoint_, fireLeft_, fireRight_}) {
+        layer->raise();
+    }
 }
 
 void Form2::CentreOnScreen() {
@@ -280,24 +294,61 @@ void Form2::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), palette().window());
 }
 
+void Form2::PaintFirePixel(int x, int y, QRgb colour) {
+    if (canvas_.devicePixelRatio() == 1.0) {
+        reinterpret_cast<QRgb*>(canvas_.scanLine(y))[x] = colour;
+        return;
+    }
+    // The device pixels that the window's pixel covers: whole ones, none shared with a
+    // neighbour, all of one colour.
+    const qreal scale = canvas_.devicePixelRatio();
+    const int left = qRound(x * scale);
+    const int right = qRound((x + 1) * scale);
+    for (int row = qRound(y * scale), end = qRound((y + 1) * scale); row < end; ++row) {
+        QRgb* const line = reinterpret_cast<QRgb*>(canvas_.scanLine(row));
+        std::fill(line + left, line + right, colour);
+    }
+}
+
+void Form2::FitCanvasToScreen() {
+    const qreal scale = devicePixelRatioF();
+    if (!canvas_.isNull() && canvas_.devicePixelRatio() == scale) {
+        return;
+    }
+    canvas_ = QImage(qCeil(width() * scale), qCeil(height() * scale),
+                     QImage::Format_ARGB32_Premultiplied);
+    canvas_.setDevicePixelRatio(scale);
+    canvas_.fill(Qt::black);
+    // What the strips showed: the last frame's values, one row below where they are stored.
+    for (int i = FireFirstColumn; i <= FireLastColumn; ++i) {
+        for (int j = FireFirstRow; j <= FireLastRow; ++j) {
+            const FireRgb colour = FireColour(grids_.FireNow[FireCell(i, j + 1)]);
+            const QRgb rgb = qRgb(colour.r, colour.g, colour.b);
+            PaintFirePixel(FireLeftStripX(i), FireStripY(j), rgb);
+            PaintFirePixel(FireRightStripX(i), FireStripY(j), rgb);
+        }
+    }
+}
+
 void Form2::DrawFireFrame() {
-    uchar* const bits = canvas_.bits();
-    const qsizetype stride = canvas_.bytesPerLine();
-    const auto pixel = [bits, stride](int x, int y) -> QRgb& {
-        return reinterpret_cast<QRgb*>(bits + y * stride)[x];
-    };
-    pixel(0, 0) = qRgb(0, 0, 0);
-    FireStep(grids_, random_, [&pixel](int i, int j, FireRgb colour) {
+    FitCanvasToScreen();
+    PaintFirePixel(0, 0, qRgb(0, 0, 0));
+    FireStep(grids_, random_, [this](int i, int j, FireRgb colour) {
         const QRgb rgb = qRgb(colour.r, colour.g, colour.b);
         const int y = FireStripY(j);
-        pixel(FireLeftStripX(i), y) = rgb;
-        pixel(FireRightStripX(i), y) = rgb;
+        PaintFirePixel(FireLeftStripX(i), y, rgb);
+        PaintFirePixel(FireRightStripX(i), y, rgb);
     });
     ++framesDrawn_;
-    fireLayer_->update(fireRegion_);
     if (frameHook_) {
         frameHook_();
     }
+    // Painted and sent to the screen now, in the wake-up that computed it, rather than in a
+    // repaint posted for a later turn of the event loop: the point's repaint paints the strips
+    // marked before it too, and sends all three to the screen at once.
+    fireLeft_->update();
+    fireRight_->update();
+    firePoint_->repaint();
 }
 
 void Form2::StartFire() {

@@ -55,7 +55,7 @@ public:
     void DrawFireFrame();
 
     // For tests and measurements: the grids, the frames drawn and the frames that reached the
-    // screen, and a hook run after every frame.
+    // screen, and a hook run after every frame's step, before it is sent to the screen.
     const FireGrids& Grids() const { return grids_; }
     std::uint64_t FramesDrawn() const { return framesDrawn_; }
     std::uint64_t FramesShown() const { return framesShown_; }
@@ -76,6 +76,10 @@ private:
     void StopFire();
     void FireTick();
     void FramePainted();
+    // The canvas at the window's device pixel ratio, made again when the ratio changed; it
+    // then shows what the grids hold.
+    void FitCanvasToScreen();
+    void PaintFirePixel(int x, int y, QRgb colour);
     // Brings the window back from minimised while this window is open.
     void KeepShown(QWidget* window);
 
@@ -84,7 +88,8 @@ private:
     QPointer<QWidget> mainWindow_;
     QPointer<QWidget> returnFocus_;
 
-    // The flames: the grids, their random source, and the canvas the frames paint into.
+    // The flames: the grids, their random source, and the canvas the frames paint into, in
+    // device pixels: each pixel of a flame covers whole device pixels, sharp at any scale.
     FireGrids grids_;
     FixedSeedRandom random_;
     QImage canvas_;
@@ -110,7 +115,9 @@ private:
     QLabel* Label3 = nullptr;        // the site address: opens the home page
     QLabel* Label4 = nullptr;        // the contact address: opens a mail message
     QPushButton* Command1 = nullptr; // "OK"
-    FireLayer* fireLayer_ = nullptr; // the flames, over everything
+    FireLayer* firePoint_ = nullptr; // the black point at (0, 0)
+    FireLayer* fireLeft_ = nullptr;  // the left flame, over the picture's left end
+    FireLayer* fireRight_ = nullptr; // the right flame, over its right end
 };
 
 } // namespace quorvel
