@@ -1,15 +1,19 @@
+#include "platform/qt/log_category.h"
 #include "platform/services/platform_services.h"
 #include "platform/services/taskbar_hint.h"
 #include "platform/win32/win32_clipboard_reader.h"
 #include "platform/win32/win32_command_line.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_instance_lock.h"
+#include "platform/win32/win32_journal_path.h"
 #include "platform/win32/win32_process_control.h"
 #include "platform/win32/win32_program_folder.h"
+#include "platform/win32/win32_recovery_text.h"
 #include "platform/win32/win32_system_clock.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QString>
 #include <QWindow>
 
 #include <windows.h>
@@ -29,7 +33,13 @@ PlatformServices MakePlatformServices() {
     services.clipboard = std::make_unique<Win32ClipboardReader>();
     services.programFolder = Win32ProgramFolder();
     services.clock = std::make_unique<Win32SystemClock>();
-    services.files = std::make_unique<Win32FileSystem>();
+    auto files = std::make_unique<Win32FileSystem>(DefaultWin32AppendJournalPath());
+    // Under the instance lock and before any window: undo a record a crash cut short.
+    if (const Win32JournalRecovery recovery = files->RecoverInterruptedAppend();
+        recovery.outcome != Win32RecoveryOutcome::NoJournal) {
+        qCWarning(saveLog).noquote() << QString::fromStdString(DescribeWin32Recovery(recovery));
+    }
+    services.files = std::move(files);
     services.process = std::make_unique<Win32ProcessControl>();
     return services;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace quorvel {
 namespace {
@@ -74,6 +75,12 @@ bool CutBack(const std::wstring& path, std::int64_t size) {
 
 } // namespace
 
+Win32FileSystem::Win32FileSystem(std::wstring journalPath) : journal_(std::move(journalPath)) {}
+
+Win32JournalRecovery Win32FileSystem::RecoverInterruptedAppend() {
+    return journal_.Recover();
+}
+
 FileStatus Win32FileSystem::AppendDurably(const std::string& path,
                                           std::span<const std::string_view> pieces) {
     if (path.empty()) {
@@ -86,21 +93,40 @@ FileStatus Win32FileSystem::AppendDurably(const std::string& path,
     if (longPath.empty()) {
         return FromError(::GetLastError());
     }
+    // A journal left by an append that could not be finished is undone first: a new entry
+    // would overwrite it, and its torn record would stay for good.
+    if (const Win32JournalRecovery left = journal_.Recover();
+        left.outcome == Win32RecoveryOutcome::Failed) {
+        return {FileFailure::Other, static_cast<int>(left.error)};
+    }
     // FILE_APPEND_DATA alone: every write lands at the end, whoever else writes the file.
-    Win32Handle file(::CreateFileW(longPath.c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    // FILE_READ_ATTRIBUTES: the journal takes the file's identity from this handle.
+    Win32Handle file(::CreateFileW(
+        longPath.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) {
         return OpenFailure(longPath, ::GetLastError());
     }
     const bool created = ::GetLastError() != ERROR_ALREADY_EXISTS;
+    const auto forgetCreated = [&] {
+        if (created) {
+            ::DeleteFileW(longPath.c_str());
+        }
+    };
     // Only a file on a disk takes a record: a pipe or a device is refused as a bad name.
     if (::GetFileType(file.get()) != FILE_TYPE_DISK) {
         return BadName(ERROR_INVALID_NAME);
     }
-    LARGE_INTEGER before{};
-    if (!::GetFileSizeEx(file.get(), &before)) {
-        return FromError(::GetLastError());
+    Win32JournalEntry before;
+    if (const DWORD error = ReadJournalEntry(file.get(), longPath, before); error != 0) {
+        file.Close();
+        forgetCreated();
+        return FromError(error);
+    }
+    if (const DWORD error = journal_.Record(before); error != 0) {
+        file.Close();
+        forgetCreated();
+        return {FileFailure::Other, static_cast<int>(error)};
     }
     DWORD error = WritePieces(file.get(), pieces);
     if (error == 0 && !::FlushFileBuffers(file.get())) {
@@ -109,12 +135,16 @@ FileStatus Win32FileSystem::AppendDurably(const std::string& path,
     if (error == 0) {
         error = file.Close();
     }
+    if (error == 0) {
+        // Once the journal is clear the record counts as saved; if it cannot be cleared, the
+        // record must not stay either, or the next start would cut a record the user saw saved.
+        error = journal_.Clear();
+    }
     if (error != 0) {
         file.Close();
-        if (created) {
-            ::DeleteFileW(longPath.c_str());
-        } else {
-            CutBack(longPath, before.QuadPart);
+        if (created ? ::DeleteFileW(longPath.c_str()) != 0
+                    : CutBack(longPath, static_cast<std::int64_t>(before.size))) {
+            journal_.Clear();
         }
         return FromError(error);
     }

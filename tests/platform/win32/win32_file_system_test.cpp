@@ -22,7 +22,9 @@ protected:
     }
 
     test::Win32TempFolder folder;
-    Win32FileSystem files;
+    // Apart from the folder, whose emptiness some tests look at.
+    test::Win32TempFolder journalFolder;
+    Win32FileSystem files{(journalFolder.path() / L"append.journal").wstring()};
 };
 
 TEST_F(Win32FileSystemTest, AppendsThePiecesInOrderAndKeepsWhatWasThere) {

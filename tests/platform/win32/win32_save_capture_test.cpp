@@ -31,7 +31,8 @@ protected:
     SaveResult Save(const SaveRequest& request) { return SaveCapture(request, files, beeper); }
 
     test::Win32TempFolder folder;
-    Win32FileSystem files;
+    test::Win32TempFolder journalFolder;
+    Win32FileSystem files{(journalFolder.path() / L"append.journal").wstring()};
     CountingBeeper beeper;
 };
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/win32/win32_append_journal.h"
+
+#include <string>
+
+namespace quorvel {
+
+// One line of UTF-8 about what a recovery did, for the log: the path without its \\?\ prefix,
+// control characters escaped so that they cannot drive a terminal, the error as Windows words it.
+std::string DescribeWin32Recovery(const Win32JournalRecovery& recovery);
+
+} // namespace quorvel
