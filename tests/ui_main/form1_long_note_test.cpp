@@ -63,7 +63,7 @@ protected:
 };
 
 enum class Where { NoteStart, InPiece, PieceEnd, PieceStart, NoteEnd };
-enum class Action { Type, Enter, Backspace, Delete, InsertLines };
+enum class Action { Type, Enter, Backspace, Delete, InsertLines, RightAndType, LeftAndType };
 
 struct EditCase {
     Where where;
@@ -73,7 +73,8 @@ struct EditCase {
 std::string Label(const testing::TestParamInfo<std::tuple<Where, Action>>& row) {
     static const char* const where[] = {"noteStart", "inPiece", "pieceEnd", "pieceStart",
                                         "noteEnd"};
-    static const char* const action[] = {"Type", "Enter", "Backspace", "Delete", "InsertLines"};
+    static const char* const action[] = {"Type",        "Enter",        "Backspace",  "Delete",
+                                         "InsertLines", "RightAndType", "LeftAndType"};
     return std::string(where[static_cast<int>(std::get<0>(row.param))]) +
            action[static_cast<int>(std::get<1>(row.param))];
 }
@@ -136,6 +137,22 @@ TEST_P(Form1LongNoteEditTest, TheStoredNoteIsTheTextAsEdited) {
         Text8()->insertPlainText(QStringLiteral("p\nq\r\nr"));
         expected.insert(offset, QStringLiteral("p\nq\nr"));
         break;
+    case Action::RightAndType: // one character on, the emoji as one
+        QTest::keyClick(Text8(), Qt::Key_Right);
+        QTest::keyClicks(Text8(), QStringLiteral("Zy"));
+        if (offset < expected.size()) {
+            offset += expected[offset].isHighSurrogate() ? 2 : 1;
+        }
+        expected.insert(offset, QStringLiteral("Zy"));
+        break;
+    case Action::LeftAndType:
+        QTest::keyClick(Text8(), Qt::Key_Left);
+        QTest::keyClicks(Text8(), QStringLiteral("Zy"));
+        if (offset > 0) {
+            offset -= expected[offset - 1].isLowSurrogate() ? 2 : 1;
+        }
+        expected.insert(offset, QStringLiteral("Zy"));
+        break;
     }
     ASSERT_NO_FATAL_FAILURE(Leave());
     EXPECT_TRUE(Stored("Note") == NoteToStored(Utf8(expected)));
@@ -146,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(testing::Values(Where::NoteStart, Where::InPiece, Where::PieceEnd,
                                      Where::PieceStart, Where::NoteEnd),
                      testing::Values(Action::Type, Action::Enter, Action::Backspace, Action::Delete,
-                                     Action::InsertLines)),
+                                     Action::InsertLines, Action::RightAndType,
+                                     Action::LeftAndType)),
     Label);
 
 struct SelectionCase {

@@ -176,7 +176,31 @@ void NotePad::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (pieced_) {
+        StepOverMarkedBreak(event);
+    }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void NotePad::StepOverMarkedBreak(const QKeyEvent* event) {
+    // The two sides of a marked break are one place in the note: an arrow key there first
+    // crosses the break, then moves by the character it moves by anywhere else.
+    const bool next = event->matches(QKeySequence::MoveToNextChar) ||
+                      event->matches(QKeySequence::SelectNextChar);
+    const bool previous = event->matches(QKeySequence::MoveToPreviousChar) ||
+                          event->matches(QKeySequence::SelectPreviousChar);
+    QTextCursor cursor = textCursor();
+    const bool atBreak =
+        next ? cursor.atBlockEnd() && EndsInMarkedBreak(cursor.block())
+             : previous && cursor.atBlockStart() && EndsInMarkedBreak(cursor.block().previous());
+    if (!atBreak) {
+        return;
+    }
+    const bool keep = event->matches(QKeySequence::SelectNextChar) ||
+                      event->matches(QKeySequence::SelectPreviousChar);
+    cursor.setPosition(cursor.position() + (next ? 1 : -1),
+                       keep ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
 }
 
 bool NotePad::ReachAcrossMarkedBreak(QKeyEvent* event) {
