@@ -3,7 +3,8 @@
 set -euo pipefail
 echo "## Note pad (offscreen)"
 echo
-echo "Time from the chevron's click to the pad drawn and Esc handled, one run per size."
+echo "Time from the chevron's click to the pad drawn and Esc handled, and of one key typed into"
+echo "the open pad until it is drawn again; one run per size."
 echo
 echo '```'
 "$1/bench/quorvel_note_pad_bench" 65536 1048576 3145728 2>&1

@@ -1,5 +1,7 @@
 // Time from the chevron's click to the note pad drawn and Esc handled, for one-line notes of the
-// sizes given (bytes), on the offscreen platform. One run per size: the slow case is minutes.
+// sizes given (bytes), on the offscreen platform; and, in a run of its own, the time one key
+// typed into the open pad takes until the pad is drawn again. One run per size: the slow case is
+// minutes.
 #include "platform/posix/posix_file_system.h"
 #include "platform/qt/qsettings_store.h"
 #include "tests/picker/scripted_folder_dialog.h"
@@ -33,7 +35,9 @@ std::string OneLineNote(std::size_t bytes) {
     return note;
 }
 
-double OpenAndLeaveMs(std::size_t bytes) {
+enum class Measure { OpenAndLeave, TypeOneKey };
+
+double RunMs(std::size_t bytes, Measure measure) {
     const test::TempFolder folder;
     const QString file = QString::fromStdString(folder.path() + "/Quorvel.conf");
     const std::string note = OneLineNote(bytes);
@@ -57,15 +61,25 @@ double OpenAndLeaveMs(std::size_t bytes) {
 
     auto* chevron = form.findChild<QWidget*>(QStringLiteral("Image8"));
     auto* pad = form.findChild<QPlainTextEdit*>(QStringLiteral("Text8"));
-    const auto start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     QTest::mouseClick(chevron, Qt::LeftButton, {}, chevron->rect().center());
     QCoreApplication::processEvents();
     static_cast<void>(form.grab()); // draws the window and the pad now, layout included
+    auto end = std::chrono::steady_clock::now();
+    if (measure == Measure::TypeOneKey) {
+        start = std::chrono::steady_clock::now();
+        QTest::keyClick(pad, Qt::Key_X);
+        static_cast<void>(pad->grab());
+        end = std::chrono::steady_clock::now();
+    }
     QTest::keyClick(pad, Qt::Key_Escape);
-    const auto end = std::chrono::steady_clock::now();
+    if (measure == Measure::OpenAndLeave) {
+        end = std::chrono::steady_clock::now();
+    }
 
+    const std::string kept = measure == Measure::TypeOneKey ? "x" + note : note;
     if (process.ends != 1 ||
-        QSettingsStore(file, QStringLiteral("Settings")).Read("Note") != note) {
+        QSettingsStore(file, QStringLiteral("Settings")).Read("Note") != kept) {
         std::fprintf(stderr, "the run did not end with the note kept\n");
         std::exit(1);
     }
@@ -80,10 +94,12 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    std::printf("%12s %14s\n", "note bytes", "open+Esc ms");
+    std::printf("%12s %14s %10s\n", "note bytes", "open+Esc ms", "key ms");
     for (int i = 1; i < argc; ++i) {
         const auto bytes = static_cast<std::size_t>(std::strtoull(argv[i], nullptr, 10));
-        std::printf("%12zu %14.1f\n", bytes, quorvel::OpenAndLeaveMs(bytes));
+        const double open = quorvel::RunMs(bytes, quorvel::Measure::OpenAndLeave);
+        const double key = quorvel::RunMs(bytes, quorvel::Measure::TypeOneKey);
+        std::printf("%12zu %14.1f %10.1f\n", bytes, open, key);
         std::fflush(stdout);
     }
     return 0;

@@ -12,6 +12,7 @@
 #include "ui/main/click_area.h"
 #include "ui/main/file_failure_text.h"
 #include "ui/main/focus_ring.h"
+#include "ui/main/note_pad.h"
 #include "ui/main/skin_words.h"
 #include "ui/main/twips.h"
 #include "ui/main/window_accessible.h"
@@ -278,7 +279,7 @@ void Form1::StoreNote() {
     }
     noteStoreTimer_->stop();
     noteChanged_ = false;
-    WriteSetting(services_.settingsStore, NoteSetting, Utf8(Text8->toPlainText()));
+    WriteSetting(services_.settingsStore, NoteSetting, Utf8(NotePadText()));
 }
 
 void Form1::LoadNoteIntoPad() {
@@ -289,10 +290,14 @@ void Form1::LoadNoteIntoPad() {
         Text8->setWordWrapMode(QTextOption::WrapAnywhere);
     }
     loadingNote_ = true;
-    Text8->setPlainText(FromUtf8(noteAsRead_));
+    Text8->ShowNote(FromUtf8(noteAsRead_));
     loadingNote_ = false;
     noteInPad_ = true;
     noteAsRead_ = std::string();
+}
+
+QString Form1::NotePadText() const {
+    return Text8->NoteText();
 }
 
 void Form1::NoteEdited() {

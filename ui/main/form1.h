@@ -17,7 +17,6 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 class QTimer;
@@ -25,6 +24,7 @@ class QTimer;
 namespace quorvel {
 
 class ClickArea;
+class NotePad;
 class ThreeStateCheckBox;
 
 // The main window: a skinned strip with the name box, folding out to the settings panel or the
@@ -169,7 +169,7 @@ private:
     QLabel* Label4 = nullptr;             // "Путь сохранения файлов"
     QLineEdit* Text6 = nullptr;           // the save folder, read-only
     QPushButton* Command1 = nullptr;      // ">": choose the save folder
-    QPlainTextEdit* Text8 = nullptr;      // the note pad
+    NotePad* Text8 = nullptr;             // the note pad
 };
 
 } // namespace quorvel

@@ -6,6 +6,7 @@
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
 #include "ui/main/form1.h"
+#include "ui/main/note_pad.h"
 #include "ui/main/opacity_scroll_bar.h"
 #include "ui/main/twips.h"
 
@@ -174,7 +175,7 @@ void Form1::CreateControls() {
     Command1->setAutoDefault(false);
 
     // The note pad lies in front of every control of the panel.
-    Text8 = Place(new QPlainTextEdit(this), "Text8", TwipsRect(60, 1380, 3795, 1995));
+    Text8 = Place(new NotePad(this), "Text8", TwipsRect(60, 1380, 3795, 1995));
     Text8->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text8->setTabChangesFocus(true);
     Text8->hide();

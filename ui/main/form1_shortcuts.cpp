@@ -3,6 +3,7 @@
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
 #include "ui/main/form1.h"
+#include "ui/main/note_pad.h"
 
 #include <QCheckBox>
 #include <QKeySequence>
