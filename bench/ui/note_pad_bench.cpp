@@ -60,9 +60,10 @@ double RunMs(std::size_t bytes, Measure measure) {
     QCoreApplication::processEvents();
 
     auto* chevron = form.findChild<QWidget*>(QStringLiteral("Image8"));
-    auto* pad = form.findChild<QPlainTextEdit*>(QStringLiteral("Text8"));
     auto start = std::chrono::steady_clock::now();
     QTest::mouseClick(chevron, Qt::LeftButton, {}, chevron->rect().center());
+    // The pad is built on its first unfold.
+    auto* pad = form.findChild<QPlainTextEdit*>(QStringLiteral("Text8"));
     QCoreApplication::processEvents();
     static_cast<void>(form.grab()); // draws the window and the pad now, layout included
     auto end = std::chrono::steady_clock::now();

@@ -231,7 +231,8 @@ void PrintTo(const SkinCase& c, std::ostream* out) {
 const SkinCase Skins[] = {
     {"Truncated",
      [] {
-         const std::string skin = ReadBytes(QUORVEL_SOURCE_DIR "/resources/skin/skin.jpg");
+         // A JPEG, as the skin file's name says it is.
+         const std::string skin = ReadBytes(QUORVEL_SOURCE_DIR "/resources/about/about.jpg");
          return skin.substr(0, skin.size() / 3);
      }},
     {"NotAPicture",

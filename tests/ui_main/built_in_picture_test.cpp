@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // No guessing: a picture read as another format than its own is not read at all.
 TEST(BuiltInPicture, OtherFormatGivesNullPicture) {
-    EXPECT_TRUE(BuiltInPicture(resources::SkinPath(), resources::IconFormat).isNull());
+    EXPECT_TRUE(BuiltInPicture(resources::SkinPath(), resources::AboutPictureFormat).isNull());
     EXPECT_TRUE(BuiltInPicture(QStringLiteral(":/no/such.png"), resources::IconFormat).isNull());
 }
 

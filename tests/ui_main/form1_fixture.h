@@ -33,8 +33,15 @@ protected:
     std::string SettingsFileBytes() const { return ReadFileBytes(settingsFile_); }
     std::string SaveFolder() const { return folder_.path() + "/save/"; }
 
+    // The panel and the note pad are built on their first unfold: a control not there yet is
+    // built first, as reaching it through the window would.
     template <typename T> T* Find(const char* name) const {
         T* widget = form_->findChild<T*>(QLatin1String(name));
+        if (widget == nullptr) {
+            form_->EnsurePanel();
+            form_->EnsureNotePad();
+            widget = form_->findChild<T*>(QLatin1String(name));
+        }
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }

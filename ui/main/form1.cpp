@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <utility>
 
 namespace quorvel {
@@ -112,7 +113,7 @@ void DropForbiddenCommittedChars(QInputMethodEvent* input) {
 
 Form1::Form1(Form1Services services, Form1Start start)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), services_(services),
-      start_(std::move(start)) {
+      start_(std::move(start)), prefixText_(QString::fromStdString(PrefixSetting.design)) {
     setAttribute(Qt::WA_QuitOnClose, false);
     PrepareWindowAlpha(this);
     InstallMainWindowAccessibility();
@@ -123,9 +124,49 @@ Form1::Form1(Form1Services services, Form1Start start)
     noteStoreTimer_->setSingleShot(true);
     noteStoreTimer_->setInterval(NoteStoreDelay);
     connect(noteStoreTimer_, &QTimer::timeout, this, &Form1::StoreNote);
+    BuildAllForScreenReader();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    if (screenReaderWatch_) {
+        QAccessible::removeActivationObserver(screenReaderWatch_.get());
+    }
+}
+
+namespace {
+
+// Runs the action once accessibility turns on: a screen reader may start after the program.
+class ScreenReaderWatch final : public QAccessible::ActivationObserver {
+public:
+    explicit ScreenReaderWatch(std::function<void()> turnedOn) : turnedOn_(std::move(turnedOn)) {}
+    void accessibilityActiveChanged(bool active) override {
+        if (active) {
+            turnedOn_();
+        }
+    }
+
+private:
+    std::function<void()> turnedOn_;
+};
+
+} // namespace
+
+void Form1::BuildAllForScreenReader() {
+    // A screen reader walks the folded window's hidden parts too: it finds them there, as
+    // before they were built on demand.
+    if (QAccessible::isActive()) {
+        EnsurePanel();
+        EnsureNotePad();
+        return;
+    }
+    // Built at once, before the reader can ask for the tree; the window's destructor removes
+    // the watch.
+    screenReaderWatch_ = std::make_unique<ScreenReaderWatch>([this] {
+        EnsurePanel();
+        EnsureNotePad();
+    });
+    QAccessible::installActivationObserver(screenReaderWatch_.get());
+}
 
 void Form1::Load() {
     SetHeightTwips(FoldedTwips);
@@ -185,7 +226,7 @@ void Form1::TakeSnapshot() {
     qCDebug(clipboardLog) << "snapshot taken; the source text has"
                           << static_cast<qulonglong>(snapshot_.SourceText.size()) << "bytes";
     ReadCapturedText();
-    SetName(FromUtf8(ComposeName(Utf8(Text7->text()), snapshot_.Stamp)));
+    SetName(FromUtf8(ComposeName(Utf8(PrefixText()), snapshot_.Stamp)));
 }
 
 void Form1::ReadCapturedText() {
@@ -263,7 +304,7 @@ void Form1::changeEvent(QEvent* event) {
 }
 
 void Form1::PlaySoundCue(std::string_view cueName) {
-    if (Check4->value() == 1) {
+    if (SoundsValue() == 1) {
         services_.cues.Play(cueName);
     }
 }
@@ -389,8 +430,8 @@ void Form1::KeepNameFitting() {
 }
 
 void Form1::Text7Change() {
-    SetName(FromUtf8(ComposeName(Utf8(Text7->text()), snapshot_.Stamp)));
-    WriteSetting(services_.settingsStore, PrefixSetting, Utf8(Text7->text()));
+    SetName(FromUtf8(ComposeName(Utf8(PrefixText()), snapshot_.Stamp)));
+    WriteSetting(services_.settingsStore, PrefixSetting, Utf8(PrefixText()));
 }
 
 void Form1::Image4Click() {
@@ -436,7 +477,7 @@ void Form1::RunSave() {
         return;
     }
     SaveRequest request;
-    request.folder = Utf8(Text6->text());
+    request.folder = Utf8(SaveFolderText());
     request.name = Utf8(Text5->text());
     request.mode = static_cast<FolderMode>(Check2->value());
     request.withSource = CheckValue(Check1->checkState()) == 1;
@@ -490,13 +531,18 @@ void Form1::Check2Click() {
 void Form1::Image3Click() {
     PlaySoundCue("101");
     if (HeightTwips() == FoldedTwips) {
+        EnsurePanel();
         SetHeightTwips(UnfoldedTwips);
-        if (Text8->hasFocus()) {
-            // Hiding the focused note pad would hand the focus on to the name box with its text
-            // selected; the window keeps it instead, so nothing typed lands in a box unseen.
-            setFocus(Qt::OtherFocusReason);
+        if (Text8 != nullptr) {
+            if (Text8->hasFocus()) {
+                // Hiding the focused note pad would hand the focus on to the name box with its
+                // text selected; the window keeps it instead, so nothing typed lands in a box
+                // unseen.
+                setFocus(Qt::OtherFocusReason);
+            }
+            Text8->hide();
         }
-        Text8->hide();
+        label1Shown_ = true;
         Label1->show();
     } else if (HeightTwips() == UnfoldedTwips) {
         SetHeightTwips(FoldedTwips);
@@ -506,12 +552,16 @@ void Form1::Image3Click() {
 void Form1::Image8Click() {
     PlaySoundCue("101");
     if (HeightTwips() == FoldedTwips) {
+        EnsureNotePad();
         SetHeightTwips(UnfoldedTwips);
         Text8->show();
         // Loaded once the pad has its size: a text put in before is laid out twice.
         LoadNoteIntoPad();
         Text8->setFocus(Qt::OtherFocusReason);
-        Label1->hide();
+        label1Shown_ = false;
+        if (Label1 != nullptr) {
+            Label1->hide();
+        }
     } else if (HeightTwips() == UnfoldedTwips) {
         SetHeightTwips(FoldedTwips);
     }
@@ -525,21 +575,33 @@ void Form1::Image2Click() {
 
 void Form1::HScroll1Change() {
     PlaySoundCue("102");
-    const int alpha = HScroll1->value();
+    const int alpha = TransparencyAlpha();
     SetTransparent1(this, alpha);
     WriteSetting(services_.settingsStore, TranspSetting, alpha);
 }
 
 int Form1::TransparencyAlpha() const {
-    return HScroll1->value();
+    return HScroll1 != nullptr ? HScroll1->value() : transparency_;
+}
+
+QString Form1::PrefixText() const {
+    return Text7 != nullptr ? Text7->text() : prefixText_;
+}
+
+QString Form1::SaveFolderText() const {
+    return Text6 != nullptr ? Text6->text() : saveFolderText_;
+}
+
+int Form1::SoundsValue() const {
+    return Check4 != nullptr ? Check4->value() : soundsValue_;
 }
 
 void Form1::Check4Click() {
-    if (Check4->value() == 1 && SoundsAtLoad == 0) {
+    if (SoundsValue() == 1 && SoundsAtLoad == 0) {
         services_.cues.Play("101");
     }
     SoundsAtLoad = 0;
-    WriteSetting(services_.settingsStore, SoundsSetting, Check4->value());
+    WriteSetting(services_.settingsStore, SoundsSetting, SoundsValue());
 }
 
 void Form1::Command1Click() {
@@ -557,17 +619,46 @@ void Form1::Command1Click() {
 
 // --- What LoadSettings fills ---
 
+// Until the panel is built its values are held here; a value that differs from the one held
+// runs the control's handler, as the control's own change would.
 void Form1::SetSaveFolderText(const std::string& text) {
-    Text6->setText(FromUtf8(text));
+    if (Text6 != nullptr) {
+        Text6->setText(FromUtf8(text));
+        return;
+    }
+    saveFolderText_ = FromUtf8(text);
 }
 void Form1::SetPrefixText(const std::string& text) {
-    Text7->setText(FromUtf8(text));
+    if (Text7 != nullptr) {
+        Text7->setText(FromUtf8(text));
+        return;
+    }
+    if (QString prefix = FromUtf8(text); prefix != prefixText_) {
+        prefixText_ = std::move(prefix);
+        Text7Change();
+    }
 }
 void Form1::SetTransparency(int alpha) {
-    HScroll1->setValue(alpha);
+    if (HScroll1 != nullptr) {
+        HScroll1->setValue(alpha);
+        return;
+    }
+    alpha = std::clamp(alpha, MinTransp, DesignTransp); // as the bar takes it
+    if (alpha != transparency_) {
+        transparency_ = alpha;
+        HScroll1Change();
+    }
 }
 void Form1::SetSoundsValue(int value) {
-    Check4->setValue(value);
+    if (Check4 != nullptr) {
+        Check4->setValue(value);
+        return;
+    }
+    value = CheckValue(CheckStateFor(value)); // as the box takes it
+    if (value != soundsValue_) {
+        soundsValue_ = value;
+        Check4Click();
+    }
 }
 void Form1::SetNoteText(const std::string& text) {
     noteAsRead_ = text;
@@ -582,7 +673,7 @@ void Form1::paintEvent(QPaintEvent*) {
         // Once the window is on screen: with sounds on, load the sound system in the time before
         // the first key, so that Enter does not wait for it.
         QTimer::singleShot(0, this, [this] {
-            if (Check4->value() == 1) {
+            if (SoundsValue() == 1) {
                 services_.cues.Prepare();
             }
         });

@@ -3,13 +3,16 @@
 #include "core/capture_snapshot.h"
 #include "core/folder_mode.h"
 #include "settings/load_settings.h"
+#include "settings/setting_values.h"
 #include "ui/main/form1_services.h"
 #include "ui/main/wait_cursor.h"
 
+#include <QAccessible>
 #include <QPixmap>
 #include <QPoint>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +55,12 @@ public:
     // The opacity the transparency bar stands at, 32..255.
     int TransparencyAlpha() const;
 
+    // The settings panel and the note pad are built when first unfolded (or when a screen
+    // reader is on): until then the values start-up gave them are held here. Each builds once;
+    // whoever reaches one of their controls before that builds it first.
+    void EnsurePanel();
+    void EnsureNotePad();
+
     const CaptureSnapshot& snapshot() const { return snapshot_; }
     int soundsAtLoad() const { return SoundsAtLoad; }
     const QPixmap& skin() const { return skin_; }
@@ -72,8 +81,17 @@ protected:
 
 private:
     void CreateControls();
+    void CreatePanel();
+    void CreateNotePad();
     void NameControls();
     void CreateShortcuts();
+    void ShowShortcutKeys();
+    // A screen reader sees every control, folded or not, as it always did.
+    void BuildAllForScreenReader();
+    // What the panel's controls hold, or held by the window until the panel is built.
+    QString PrefixText() const;
+    QString SaveFolderText() const;
+    int SoundsValue() const;
     void SetProgramIcon();
     // Writes the note when it changed since it was last written; a note the run never touched
     // keeps its stored text exactly.
@@ -125,6 +143,21 @@ private:
     CaptureSnapshot snapshot_;
     FolderModeCycle folderCycle_;
     int SoundsAtLoad = 0;
+    // The panel's values while it is not built yet.
+    QString prefixText_;
+    QString saveFolderText_;
+    int transparency_ = DesignTransp;
+    int soundsValue_ = 0;
+    bool label1Shown_ = true;
+    std::unique_ptr<QAccessible::ActivationObserver> screenReaderWatch_;
+    // The texts of the parts built later, translated when the window is made: the language is
+    // the one of the start, whenever they are built.
+    struct FoldedTexts {
+        QString heading, prefix, transparency, sounds, topmost, timeAndDate, folderPath,
+            chooseFolder, about, notes, notesScroll;
+    };
+    FoldedTexts foldedTexts_;
+    static FoldedTexts TranslateFoldedTexts();
     float heightTwips_ = 4920.0F;
     // Held while a save waits for the clipboard's text: the save runs when the text arrives.
     std::optional<WaitCursor> saveWaitCursor_;
@@ -146,7 +179,8 @@ private:
     bool draggingByHand_ = false;
     bool firstPaintSeen_ = false;
 
-    // Controls: the Qt parent tree owns them.
+    // Controls: the Qt parent tree owns them. The panel's and the note pad's stay null until
+    // they are built.
     ClickArea* Image1 = nullptr;          // the program's icon: opens the About window
     ClickArea* Image2 = nullptr;          // close mark: store the note and end
     QLineEdit* Text5 = nullptr;           // the name box

@@ -99,7 +99,6 @@ void Form1::NameControls() {
     const auto name = [](QWidget* control, const QString& text) {
         control->setAccessibleName(text);
     };
-    name(Image1, tr("О программе"));
     name(Image2, tr("Закрыть"));
     name(Image3, tr("Настройки"));
     name(Image4, tr("Очистить имя"));
@@ -110,16 +109,26 @@ void Form1::NameControls() {
     name(Text5, tr("Имя файла"));
     name(Check1, tr("Источник"));
     name(Check2, tr("Папка"));
-    name(Text8, tr("Заметки"));
-    name(Text8->verticalScrollBar(), tr("Прокрутка заметок"));
-    name(Text8->horizontalScrollBar(), tr("Прокрутка заметок"));
-    name(Command1, tr("Выбрать папку сохранения файлов"));
-    Label2->setBuddy(Text7);
-    Label3->setBuddy(HScroll1);
-    Label4->setBuddy(Text6);
+}
+
+Form1::FoldedTexts Form1::TranslateFoldedTexts() {
+    FoldedTexts texts;
+    texts.heading = tr("Настройки:");
+    texts.prefix = tr("Префикс имени файла");
+    texts.transparency = tr("Прозрачность");
+    texts.sounds = tr("Звуки");
+    texts.topmost = tr("Поверх всех окон");
+    texts.timeAndDate = tr("Вставлять время и дату");
+    texts.folderPath = tr("Путь сохранения файлов");
+    texts.chooseFolder = tr("Выбрать папку сохранения файлов");
+    texts.about = tr("О программе");
+    texts.notes = tr("Заметки");
+    texts.notesScroll = tr("Прокрутка заметок");
+    return texts;
 }
 
 void Form1::CreateControls() {
+    foldedTexts_ = TranslateFoldedTexts();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvel"));
     setFont(PanelFont(false));
@@ -142,91 +151,138 @@ void Form1::CreateControls() {
     Image7 = Place(new ClickArea(this), "Image7", TwipsRect(3660, 780, 195, 195));
     Image8 = Place(new ClickArea(this), "Image8", TwipsRect(3660, 1080, 195, 195));
 
-    // The settings panel, inside the frame Shape2 that paintEvent draws.
-    Label1 = Place(new QLabel(tr("Настройки:"), this), "Label1", TwipsRect(120, 1335, 1395, 195));
-    Label1->setFont(PanelFont(true));
-    Label2 = Place(new QLabel(tr("Префикс имени файла"), this), "Label2",
-                   TwipsRect(120, 1620, 1815, 195));
-    Text7 = Place(new QLineEdit(QString::fromStdString(PrefixSetting.design), this), "Text7",
-                  TwipsRect(1980, 1560, 1815, 285));
-    Label3 = Place(new QLabel(tr("Прозрачность"), this), "Label3", TwipsRect(120, 1920, 1155, 195));
-    HScroll1 = Place(new OpacityScrollBar(this), "HScroll1", TwipsRect(1380, 1920, 2415, 195));
-    HScroll1->setTracking(false); // a drag applies once, on release
-    Check4 =
-        Place(new ThreeStateCheckBox(tr("Звуки"), this), "Check4", TwipsRect(120, 2220, 795, 195));
-    Check4->setTristate(true);
-    Check3 = Place(new QCheckBox(tr("Поверх всех окон"), this), "Check3",
-                   TwipsRect(1080, 2220, 1815, 195));
-    Check3->setEnabled(false);
-    Image1 = Place(new ClickArea(this), "Image1", TwipsRect(3120, 2220, 720, 720));
-    Image1->setPicture(
-        BuiltInPicture(resources::AtScale(resources::IconPath(48), qApp->devicePixelRatio()),
-                       resources::IconFormat));
-    Check5 = Place(new QCheckBox(tr("Вставлять время и дату"), this), "Check5",
-                   TwipsRect(120, 2520, 2775, 195));
-    Check5->setEnabled(false);
-    Label4 = Place(new QLabel(tr("Путь сохранения файлов"), this), "Label4",
-                   TwipsRect(120, 2820, 2775, 195));
-    Text6 = Place(new QLineEdit(this), "Text6", TwipsRect(120, 3060, 3255, 285));
-    Text6->setReadOnly(true);
-    Command1 = Place(new QPushButton(QStringLiteral(">"), this), "Command1",
-                     TwipsRect(3480, 3060, 315, 315));
-    Command1->setToolTip(tr("Выбрать папку сохранения файлов"));
-    Command1->setAutoDefault(false);
-
-    // The note pad lies in front of every control of the panel.
-    Text8 = Place(new NotePad(this), "Text8", TwipsRect(60, 1380, 3795, 1995));
-    Text8->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text8->setTabChangesFocus(true);
-    Text8->hide();
-    Text8->raise();
-
     // Only the name box and the note pad are tab stops; the rest take the focus when clicked.
-    for (QWidget* w : std::initializer_list<QWidget*>{Check1, Check2, Check4, HScroll1, Command1,
-                                                      Text6, Text7}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{Check1, Check2}) {
         w->setFocusPolicy(Qt::ClickFocus);
     }
     Text5->setFocusPolicy(Qt::StrongFocus);
-    Text8->setFocusPolicy(Qt::StrongFocus);
-    setTabOrder(Text5, Text8);
 
-    // Esc and the typed-character filter, and labels that keep presses from dragging; the
-    // window itself for its Esc while no control holds the focus.
-    for (QObject* o :
-         std::initializer_list<QObject*>{Text5, Text7, Text6, Text8, Check1, Check2, Check4,
-                                         Command1, Label1, Label2, Label3, Label4, this}) {
+    // Esc and the typed-character filter; the window itself for its Esc while no control holds
+    // the focus.
+    for (QObject* o : std::initializer_list<QObject*>{Text5, Check1, Check2, this}) {
         o->installEventFilter(this);
-    }
-
-    for (QLabel* label : {Label1, Label2, Label3, Label4}) {
-        ElideToFit(label);
-    }
-    for (QCheckBox* box : {static_cast<QCheckBox*>(Check4), Check3, Check5}) {
-        ElideToFit(box);
     }
     NameControls();
     CreateShortcuts();
 
     connect(Text5, &QLineEdit::textChanged, this, &Form1::KeepNameFitting);
-    connect(Text7, &QLineEdit::textChanged, this, &Form1::Text7Change);
-    connect(Text8, &QPlainTextEdit::textChanged, this, &Form1::NoteEdited);
     connect(Image2, &ClickArea::clicked, this, &Form1::Image2Click);
     connect(Image3, &ClickArea::clicked, this, &Form1::Image3Click);
     connect(Image4, &ClickArea::clicked, this, &Form1::Image4Click);
     connect(Image5, &ClickArea::clicked, this, &Form1::Image5Click);
     connect(Image6, &ClickArea::clicked, this, &Form1::Image6Click);
     connect(Image8, &ClickArea::clicked, this, &Form1::Image8Click);
+    connect(Image7, &ClickArea::clicked, this, &Form1::homePageRequested);
+    connect(Check1, &QCheckBox::stateChanged, this, &Form1::Check1Click);
+    connect(Check2, &QCheckBox::stateChanged, this, &Form1::Check2Click);
+}
+
+void Form1::EnsurePanel() {
+    if (Label1 == nullptr) {
+        CreatePanel();
+    }
+}
+
+void Form1::EnsureNotePad() {
+    if (Text8 == nullptr) {
+        CreateNotePad();
+    }
+}
+
+void Form1::CreatePanel() {
+    // The settings panel, inside the frame Shape2 that paintEvent draws. Its controls take the
+    // values held so far before their handlers are connected: building it changes nothing.
+    Label1 =
+        Place(new QLabel(foldedTexts_.heading, this), "Label1", TwipsRect(120, 1335, 1395, 195));
+    Label1->setFont(PanelFont(true));
+    Label2 =
+        Place(new QLabel(foldedTexts_.prefix, this), "Label2", TwipsRect(120, 1620, 1815, 195));
+    Text7 = Place(new QLineEdit(prefixText_, this), "Text7", TwipsRect(1980, 1560, 1815, 285));
+    Label3 = Place(new QLabel(foldedTexts_.transparency, this), "Label3",
+                   TwipsRect(120, 1920, 1155, 195));
+    HScroll1 = Place(new OpacityScrollBar(this), "HScroll1", TwipsRect(1380, 1920, 2415, 195));
+    HScroll1->setTracking(false); // a drag applies once, on release
+    HScroll1->setValue(transparency_);
+    Check4 = Place(new ThreeStateCheckBox(foldedTexts_.sounds, this), "Check4",
+                   TwipsRect(120, 2220, 795, 195));
+    Check4->setTristate(true);
+    Check4->setValue(soundsValue_);
+    Check3 = Place(new QCheckBox(foldedTexts_.topmost, this), "Check3",
+                   TwipsRect(1080, 2220, 1815, 195));
+    Check3->setEnabled(false);
+    Image1 = Place(new ClickArea(this), "Image1", TwipsRect(3120, 2220, 720, 720));
+    Image1->setPicture(
+        BuiltInPicture(resources::AtScale(resources::IconPath(48), qApp->devicePixelRatio()),
+                       resources::IconFormat));
+    Check5 = Place(new QCheckBox(foldedTexts_.timeAndDate, this), "Check5",
+                   TwipsRect(120, 2520, 2775, 195));
+    Check5->setEnabled(false);
+    Label4 =
+        Place(new QLabel(foldedTexts_.folderPath, this), "Label4", TwipsRect(120, 2820, 2775, 195));
+    Text6 = Place(new QLineEdit(saveFolderText_, this), "Text6", TwipsRect(120, 3060, 3255, 285));
+    Text6->setReadOnly(true);
+    Command1 = Place(new QPushButton(QStringLiteral(">"), this), "Command1",
+                     TwipsRect(3480, 3060, 315, 315));
+    Command1->setToolTip(foldedTexts_.chooseFolder);
+    Command1->setAutoDefault(false);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{Check4, HScroll1, Command1, Text6, Text7}) {
+        w->setFocusPolicy(Qt::ClickFocus);
+    }
+    // Esc and the typed-character filter, and labels that keep presses from dragging.
+    for (QObject* o : std::initializer_list<QObject*>{Text7, Text6, Check4, Command1, Label1,
+                                                      Label2, Label3, Label4}) {
+        o->installEventFilter(this);
+    }
+    for (QLabel* label : {Label1, Label2, Label3, Label4}) {
+        ElideToFit(label);
+    }
+    for (QCheckBox* box : {static_cast<QCheckBox*>(Check4), Check3, Check5}) {
+        ElideToFit(box);
+    }
+    Image1->setAccessibleName(foldedTexts_.about);
+    Command1->setAccessibleName(foldedTexts_.chooseFolder);
+    Label2->setBuddy(Text7);
+    Label3->setBuddy(HScroll1);
+    Label4->setBuddy(Text6);
+    ShowShortcutKeys();
+
     connect(Image1, &ClickArea::clicked, this, [this] {
         PlaySoundCue("101");
         emit aboutRequested();
     });
-    connect(Image7, &ClickArea::clicked, this, &Form1::homePageRequested);
-    connect(Check1, &QCheckBox::stateChanged, this, &Form1::Check1Click);
-    connect(Check2, &QCheckBox::stateChanged, this, &Form1::Check2Click);
+    connect(Text7, &QLineEdit::textChanged, this, &Form1::Text7Change);
     connect(Check3, &QCheckBox::stateChanged, this, [this] { PlaySoundCue("101"); });
     connect(Check4, &QCheckBox::stateChanged, this, &Form1::Check4Click);
     connect(HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1Change);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1Click);
+
+    // Made after the window was shown, the controls show only when told to; the heading keeps
+    // what the fold toggles did to it meanwhile.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Label2, Text7, Label3, HScroll1, Check4, Check3, Image1,
+                                         Check5, Label4, Text6, Command1}) {
+        w->setVisible(true);
+    }
+    Label1->setVisible(label1Shown_);
+    if (Text8 != nullptr) {
+        Text8->raise(); // the note pad lies in front of every control of the panel
+    }
+}
+
+void Form1::CreateNotePad() {
+    Text8 = Place(new NotePad(this), "Text8", TwipsRect(60, 1380, 3795, 1995));
+    Text8->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text8->setTabChangesFocus(true);
+    Text8->hide();
+    Text8->raise();
+    Text8->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(Text5, Text8);
+    Text8->installEventFilter(this);
+    Text8->setAccessibleName(foldedTexts_.notes);
+    Text8->verticalScrollBar()->setAccessibleName(foldedTexts_.notesScroll);
+    Text8->horizontalScrollBar()->setAccessibleName(foldedTexts_.notesScroll);
+    connect(Text8, &QPlainTextEdit::textChanged, this, &Form1::NoteEdited);
 }
 
 } // namespace quorvel

@@ -14,47 +14,76 @@
 #include <QShortcut>
 
 namespace quorvel {
+namespace {
+
+// The tool tip names the keys, so the mouse user learns them too.
+void ShowKeys(QWidget* control, const QKeySequence& keys) {
+    const QString keysText = keys.toString(QKeySequence::NativeText);
+    const QString what =
+        control->toolTip().isEmpty() ? control->accessibleName() : control->toolTip();
+    control->setToolTip(QStringLiteral("%1 (%2)").arg(what, keysText));
+}
+
+// The panel's keys: their controls are built later than the shortcuts.
+constexpr QKeyCombination AboutKeys = Qt::SHIFT | Qt::Key_F1;
+constexpr QKeyCombination SoundsKeys = Qt::CTRL | Qt::Key_M;
+constexpr QKeyCombination FolderKeys = Qt::CTRL | Qt::Key_O;
+constexpr QKeyCombination PrefixKeys = Qt::ALT | Qt::Key_P;
+constexpr QKeyCombination TransparencyKeys = Qt::ALT | Qt::Key_T;
+
+} // namespace
 
 void Form1::CreateShortcuts() {
-    const auto shortcut = [this](const QKeySequence& keys, QWidget* control, auto action) {
+    const auto shortcut = [this](const QKeySequence& keys, auto action) {
         auto* made = new QShortcut(keys, this);
         connect(made, &QShortcut::activated, this, action);
-        // The tool tip names the keys, so the mouse user learns them too.
-        const QString keysText = keys.toString(QKeySequence::NativeText);
-        const QString what =
-            control->toolTip().isEmpty() ? control->accessibleName() : control->toolTip();
-        control->setToolTip(QStringLiteral("%1 (%2)").arg(what, keysText));
     };
-    const auto clickOf = [](QAbstractButton* button) {
-        return [button] {
-            button->click();
-        };
+    const auto stripShortcut = [shortcut](const QKeySequence& keys, QAbstractButton* button) {
+        shortcut(keys, [button] { button->click(); });
+        ShowKeys(button, keys);
     };
 
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), Image6, clickOf(Image6));
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), Image3, clickOf(Image3));
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), Image8, clickOf(Image8));
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), Image4, clickOf(Image4));
-    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), Image5, clickOf(Image5));
-    shortcut(QKeySequence(Qt::Key_F1), Image7, clickOf(Image7));
-    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), Image1, clickOf(Image1));
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_W), Image2, clickOf(Image2));
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_1), Check1, clickOf(Check1));
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_2), Check2, clickOf(Check2));
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_M), Check4, clickOf(Check4));
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_O), Command1, clickOf(Command1));
+    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), Image6);
+    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), Image3);
+    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), Image8);
+    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), Image4);
+    stripShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), Image5);
+    stripShortcut(QKeySequence(Qt::Key_F1), Image7);
+    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), Image2);
+    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_1), Check1);
+    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_2), Check2);
+    // The panel's buttons answer their keys while folded too: the panel is built for them first.
+    shortcut(QKeySequence(AboutKeys), [this] {
+        EnsurePanel();
+        Image1->click();
+    });
+    shortcut(QKeySequence(SoundsKeys), [this] {
+        EnsurePanel();
+        Check4->click();
+    });
+    shortcut(QKeySequence(FolderKeys), [this] {
+        EnsurePanel();
+        Command1->click();
+    });
     // The two panel controls that have no click of their own take the focus, while the panel
-    // shows them.
+    // shows them; a panel not built yet has never shown.
     const auto focusInPanel = [this](QWidget* control) {
-        return [this, control] {
-            if (control->isVisible() && !Text8->isVisible() &&
-                geometry().height() > control->geometry().bottom()) {
-                control->setFocus(Qt::ShortcutFocusReason);
-            }
-        };
+        if (control != nullptr && control->isVisible() &&
+            (Text8 == nullptr || !Text8->isVisible()) &&
+            geometry().height() > control->geometry().bottom()) {
+            control->setFocus(Qt::ShortcutFocusReason);
+        }
     };
-    shortcut(QKeySequence(Qt::ALT | Qt::Key_P), Text7, focusInPanel(Text7));
-    shortcut(QKeySequence(Qt::ALT | Qt::Key_T), HScroll1, focusInPanel(HScroll1));
+    shortcut(QKeySequence(PrefixKeys), [this, focusInPanel] { focusInPanel(Text7); });
+    shortcut(QKeySequence(TransparencyKeys), [this, focusInPanel] { focusInPanel(HScroll1); });
+}
+
+void Form1::ShowShortcutKeys() {
+    ShowKeys(Image1, QKeySequence(AboutKeys));
+    ShowKeys(Check4, QKeySequence(SoundsKeys));
+    ShowKeys(Command1, QKeySequence(FolderKeys));
+    ShowKeys(Text7, QKeySequence(PrefixKeys));
+    ShowKeys(HScroll1, QKeySequence(TransparencyKeys));
 }
 
 } // namespace quorvel
