@@ -1,0 +1,254 @@
+#!/usr/bin/python3
+"""The real program under a headless KWin or mutter: desktop_program_test.py COMPOSITOR PROGRAM.
+
+Runs inside in_sandbox.sh and a private session bus (dbus-run-session). Each case starts the
+compositor afresh, the accessibility bus, a clipboard owner and the program, natively or under
+Xwayland, and presses the save picture through AT-SPI: neither compositor takes wtype's keys.
+The record filed must hold the clipboard's text of the start, never an empty one.
+"""
+
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PATIENCE = 30.0  # seconds: the bound for anything waited for
+SOCKET = "wayland-quorvel"
+START_TEXT = "текст at start 🙂"
+LATER_TEXT = "copied after the window showed"
+COMPOSITOR = ""
+PROGRAM = ""
+pyatspi = None  # imported once the accessibility bus runs
+ACCESSIBILITY_BUS = None
+
+
+def wait_for(predicate, what):
+    deadline = time.monotonic() + PATIENCE
+    while time.monotonic() < deadline:
+        try:
+            value = predicate()
+        except Exception:  # the tree, the bus or the display may not be there yet
+            value = None
+        if value:
+            return value
+        time.sleep(0.1)
+    raise AssertionError("not within %.0f s: %s" % (PATIENCE, what))
+
+
+def walk(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+class Desktop:
+    """One compositor with its Xwayland, the accessibility bus and a home of the case's own."""
+
+    def __init__(self, compositor):
+        self.root = tempfile.mkdtemp(prefix="quorvel-%s-" % compositor)
+        self.processes = []
+        self.remote_desktop = None
+        for folder in ("home", "config/Quorvel", "runtime", "save"):
+            os.makedirs(os.path.join(self.root, folder), exist_ok=True)
+        self.runtime = os.path.join(self.root, "runtime")
+        os.chmod(self.runtime, 0o700)
+        self.save_folder = os.path.join(self.root, "save") + "/"
+        self.env = {key: value for key, value in os.environ.items()
+                    if key not in ("WAYLAND_DISPLAY", "DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM")}
+        self.env.update({
+            "HOME": os.path.join(self.root, "home"),
+            "XDG_CONFIG_HOME": os.path.join(self.root, "config"),
+            "XDG_RUNTIME_DIR": self.runtime,
+            # No GPU: both compositors render in software.
+            "LIBGL_ALWAYS_SOFTWARE": "1",
+        })
+        getattr(self, "start_" + compositor)()
+        wait_for(lambda: os.path.exists(os.path.join(self.runtime, SOCKET)), "the Wayland socket")
+        self.env["WAYLAND_DISPLAY"] = SOCKET
+        self.env.update({
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+            "NO_AT_BRIDGE": "0",
+        })
+        # Under a sanitizer the program checks for leaks itself when it ends.
+        asan = "detect_leaks=1:leak_check_at_exit=0:strict_string_checks=0"
+        inherited = os.environ.get("ASAN_OPTIONS")
+        self.env["ASAN_OPTIONS"] = inherited + ":" + asan if inherited else asan
+
+    def start_kwin(self):
+        # kwin_wayland carries a file capability that the sandbox's bounding set lacks, so exec
+        # of the installed file fails; a copy carries none.
+        binary = os.path.join(self.root, "kwin_wayland")
+        shutil.copy("/usr/bin/kwin_wayland", binary)
+        self.start([binary, "--virtual", "--no-lockscreen", "--xwayland", "--socket", SOCKET,
+                    "--width", "1024", "--height", "768"], env=dict(self.env, KWIN_COMPOSE="Q"))
+        # KWin's Xwayland lets the user's own clients in without an authority file.
+        self.use_xwayland(None)
+
+    def start_mutter(self):
+        self.start(["mutter", "--wayland", "--headless", "--virtual-monitor", "1024x768",
+                    "--wayland-display", SOCKET])
+        self.use_xwayland(
+            lambda: glob.glob(os.path.join(self.runtime, ".mutter-Xwaylandauth.*")))
+        # A headless mutter's seat has no keyboard, and without one no Wayland client gets the
+        # clipboard: a remote desktop session adds a virtual keyboard for the run.
+        import dbus
+        bus = dbus.SessionBus()
+        manager = wait_for(lambda: dbus.Interface(
+            bus.get_object("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop"),
+            "org.gnome.Mutter.RemoteDesktop"), "mutter's remote desktop service")
+        path = wait_for(manager.CreateSession, "a remote desktop session")
+        self.remote_desktop = dbus.Interface(bus.get_object("org.gnome.Mutter.RemoteDesktop", path),
+                                             "org.gnome.Mutter.RemoteDesktop.Session")
+        self.remote_desktop.Start()
+
+    def use_xwayland(self, authority):
+        """Xwayland's display is the only X socket of the sandbox's private folder."""
+        self.env["DISPLAY"] = wait_for(
+            lambda: ":" + sorted(name[1:] for name in os.listdir("/tmp/.X11-unix")
+                                 if name.startswith("X"))[0], "Xwayland's socket")
+        if authority is not None:
+            self.env["XAUTHORITY"] = wait_for(authority, "Xwayland's authority file")[0]
+        wait_for(lambda: self.run(["xdpyinfo"]).returncode == 0, "Xwayland answering")
+
+    def start(self, argv, **kwargs):
+        log = open(os.path.join(self.root, os.path.basename(argv[0]) + ".log"), "ab")
+        kwargs.setdefault("env", self.env)
+        process = subprocess.Popen(argv, stdout=log, stderr=log, **kwargs)
+        log.close()
+        self.processes.append(process)
+        return process
+
+    def run(self, argv, stdin=b""):
+        return subprocess.run(argv, input=stdin, capture_output=True, env=self.env, timeout=10)
+
+    def own_clipboard(self, owner, text):
+        if owner == "wayland":
+            self.start(["wl-copy", "--foreground", text])
+            read = ["wl-paste", "--no-newline"]
+        else:
+            owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"],
+                                     stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL, env=self.env)
+            owner.stdin.write(text.encode())
+            owner.stdin.close()
+            self.processes.append(owner)
+            read = ["xclip", "-selection", "clipboard", "-o"]
+        wait_for(lambda: self.run(read).stdout == text.encode(), "the clipboard owner")
+
+    def log(self):
+        texts = []
+        for path in sorted(glob.glob(os.path.join(self.root, "*.log"))):
+            with open(path, "rb") as log:
+                texts.append("== %s\n%s" % (os.path.basename(path),
+                                            log.read()[-3000:].decode(errors="replace")))
+        return "\n".join(texts)
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.kill()
+            process.wait()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+# The cases, the same on both compositors: Qt's platform plugin and who owns the clipboard.
+CASES = [
+    ("native", "wayland", "wayland"),
+    ("xwayland", "xcb", "wayland"),
+    ("xwayland_x_owner", "xcb", "x11"),
+]
+
+
+def setUpModule():
+    # One accessibility bus for all cases: the client keeps the first bus it finds. It needs no
+    # display; each case's program registers on it.
+    global pyatspi, ACCESSIBILITY_BUS
+    ACCESSIBILITY_BUS = subprocess.Popen(
+        ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+        env={key: value for key, value in os.environ.items()
+             if key not in ("WAYLAND_DISPLAY", "DISPLAY")},
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    import pyatspi as client
+    pyatspi = client
+
+
+def tearDownModule():
+    ACCESSIBILITY_BUS.kill()
+    ACCESSIBILITY_BUS.wait()
+
+
+class ProgramUnderCompositor(unittest.TestCase):
+
+    def setUp(self):
+        self.desktop = Desktop(COMPOSITOR)
+        self.addCleanup(self.desktop.close)
+
+    def save_and_read(self, platform, owner):
+        desktop = self.desktop
+        with open(os.path.join(desktop.root, "config/Quorvel/Quorvel.conf"), "w") as store:
+            store.write("[Settings]\nPathSave=%s\n" % desktop.save_folder)
+        desktop.own_clipboard(owner, START_TEXT)
+        program = desktop.start([PROGRAM, "https://example.org/source"],
+                                env=dict(desktop.env, QT_QPA_PLATFORM=platform))
+        try:
+            app = wait_for(lambda: self.find_application(program.pid), "the program on the bus")
+            frame = wait_for(lambda: self.find(app, pyatspi.ROLE_FRAME, "Quorvel"), "the window")
+            wait_for(lambda: frame.getState().contains(pyatspi.STATE_SHOWING), "the window shown")
+        except AssertionError as error:
+            self.fail("%s\n%s" % (error, desktop.log()))
+        # What the clipboard holds once the window shows is not the text of the start.
+        desktop.own_clipboard(owner, LATER_TEXT)
+        save = wait_for(lambda: self.find(frame, pyatspi.ROLE_PUSH_BUTTON, "Сохранить"),
+                        "the save picture")
+        action = save.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        self.assertTrue(action.doAction(names.index("Press")), desktop.log())
+        try:
+            code = program.wait(timeout=PATIENCE)
+        except subprocess.TimeoutExpired:
+            self.fail("the program did not end after the save\n" + desktop.log())
+        self.assertEqual(code, 0, desktop.log())
+        files = os.listdir(desktop.save_folder)
+        self.assertEqual(len(files), 1, desktop.log())
+        with open(os.path.join(desktop.save_folder, files[0]), "rb") as saved:
+            return saved.read()
+
+    def find_application(self, pid):
+        registry = pyatspi.Registry.getDesktop(0)
+        for i in range(registry.childCount):
+            app = registry.getChildAtIndex(i)
+            if app is not None and app.get_process_id() == pid:
+                return app
+        return None
+
+    def find(self, root, role, name):
+        root.clear_cache()
+        for node in walk(root):
+            if node.getRole() == role and node.name == name:
+                return node
+        return None
+
+
+def add_case(name, platform, owner):
+    def test(self):
+        self.assertEqual(self.save_and_read(platform, owner),
+                         (START_TEXT + "\r\n").encode(), self.desktop.log())
+    setattr(ProgramUnderCompositor, "test_" + name + "_files_the_clipboard_of_the_start", test)
+
+
+for case in CASES:
+    add_case(*case)
+
+if __name__ == "__main__":
+    COMPOSITOR, PROGRAM = sys.argv[1], sys.argv[2]
+    if shutil.which({"kwin": "kwin_wayland", "mutter": "mutter"}[COMPOSITOR]) is None:
+        print("SKIP: %s is not installed" % COMPOSITOR)
+        sys.exit(77)
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
