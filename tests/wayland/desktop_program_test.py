@@ -158,11 +158,13 @@ class Desktop:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
-# The cases, the same on both compositors: Qt's platform plugin and who owns the clipboard.
+# The cases, the same on both compositors: Qt's platform plugin, who owns the clipboard ("x11":
+# an X client of Xwayland) and what it holds at the start (None: nobody holds it yet).
 CASES = [
-    ("native", "wayland", "wayland"),
-    ("xwayland", "xcb", "wayland"),
-    ("xwayland_x_owner", "xcb", "x11"),
+    ("native", "wayland", "wayland", START_TEXT),
+    ("native_empty_at_start", "wayland", "wayland", None),
+    ("xwayland", "xcb", "wayland", START_TEXT),
+    ("xwayland_x_owner", "xcb", "x11", START_TEXT),
 ]
 
 
@@ -175,6 +177,9 @@ def setUpModule():
         env={key: value for key, value in os.environ.items()
              if key not in ("WAYLAND_DISPLAY", "DISPLAY")},
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    import dbus
+    bus = dbus.SessionBus()
+    wait_for(lambda: bus.name_has_owner("org.a11y.Bus"), "the accessibility bus")
     import pyatspi as client
     pyatspi = client
 
@@ -190,11 +195,12 @@ class ProgramUnderCompositor(unittest.TestCase):
         self.desktop = Desktop(COMPOSITOR)
         self.addCleanup(self.desktop.close)
 
-    def save_and_read(self, platform, owner):
+    def save_and_read(self, platform, owner, start_text):
         desktop = self.desktop
         with open(os.path.join(desktop.root, "config/Quorvel/Quorvel.conf"), "w") as store:
             store.write("[Settings]\nPathSave=%s\n" % desktop.save_folder)
-        desktop.own_clipboard(owner, START_TEXT)
+        if start_text is not None:
+            desktop.own_clipboard(owner, start_text)
         program = desktop.start([PROGRAM, "https://example.org/source"],
                                 env=dict(desktop.env, QT_QPA_PLATFORM=platform))
         try:
@@ -236,10 +242,10 @@ class ProgramUnderCompositor(unittest.TestCase):
         return None
 
 
-def add_case(name, platform, owner):
+def add_case(name, platform, owner, start_text):
     def test(self):
-        self.assertEqual(self.save_and_read(platform, owner),
-                         (START_TEXT + "\r\n").encode(), self.desktop.log())
+        self.assertEqual(self.save_and_read(platform, owner, start_text),
+                         ((start_text or "") + "\r\n").encode(), self.desktop.log())
     setattr(ProgramUnderCompositor, "test_" + name + "_files_the_clipboard_of_the_start", test)
 
 
