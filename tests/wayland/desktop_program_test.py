@@ -68,8 +68,14 @@ class Desktop:
             # No GPU: both compositors render in software.
             "LIBGL_ALWAYS_SOFTWARE": "1",
         })
-        getattr(self, "start_" + compositor)()
-        wait_for(lambda: os.path.exists(os.path.join(self.runtime, SOCKET)), "the Wayland socket")
+        self.old_x_sockets = set(os.listdir("/tmp/.X11-unix"))
+        try:
+            getattr(self, "start_" + compositor)()
+            wait_for(lambda: os.path.exists(os.path.join(self.runtime, SOCKET)),
+                     "the Wayland socket")
+        except BaseException:
+            self.close()
+            raise
         self.env["WAYLAND_DISPLAY"] = SOCKET
         self.env.update({
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
@@ -107,12 +113,17 @@ class Desktop:
         self.remote_desktop = dbus.Interface(bus.get_object("org.gnome.Mutter.RemoteDesktop", path),
                                              "org.gnome.Mutter.RemoteDesktop.Session")
         self.remote_desktop.Start()
+        # The virtual keyboard comes with its first key: a Shift, pressed and let go.
+        for pressed in (True, False):
+            self.remote_desktop.NotifyKeyboardKeysym(dbus.UInt32(0xFFE1), pressed)
 
     def use_xwayland(self, authority):
-        """Xwayland's display is the only X socket of the sandbox's private folder."""
+        """Xwayland's display: the lowest X socket that the compositor made in the sandbox's
+        private folder (mutter makes a second one for its own services)."""
         self.env["DISPLAY"] = wait_for(
-            lambda: ":" + sorted(name[1:] for name in os.listdir("/tmp/.X11-unix")
-                                 if name.startswith("X"))[0], "Xwayland's socket")
+            lambda: ":%d" % min(int(name[1:]) for name in os.listdir("/tmp/.X11-unix")
+                                if name.startswith("X") and name not in self.old_x_sockets),
+            "Xwayland's socket")
         if authority is not None:
             self.env["XAUTHORITY"] = wait_for(authority, "Xwayland's authority file")[0]
         wait_for(lambda: self.run(["xdpyinfo"]).returncode == 0, "Xwayland answering")
@@ -130,8 +141,16 @@ class Desktop:
 
     def own_clipboard(self, owner, text):
         if owner == "wayland":
-            self.start(["wl-copy", "--foreground", text])
+            copier = [self.start(["wl-copy", "--foreground", text])]
             read = ["wl-paste", "--no-newline"]
+
+            def copied():
+                # mutter's virtual keyboard may not be on the seat yet: wl-copy then gives up.
+                if copier[0].poll() is not None:
+                    copier[0] = self.start(["wl-copy", "--foreground", text])
+                return self.run(read).stdout == text.encode()
+            wait_for(copied, "the clipboard owner")
+            return
         else:
             owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"],
                                      stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
@@ -151,9 +170,14 @@ class Desktop:
         return "\n".join(texts)
 
     def close(self):
+        # Ended gently first, so that Xwayland takes its lock files in /tmp with it.
         for process in reversed(self.processes):
             if process.poll() is None:
-                process.kill()
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
             process.wait()
         shutil.rmtree(self.root, ignore_errors=True)
 
@@ -185,7 +209,7 @@ def setUpModule():
 
 
 def tearDownModule():
-    ACCESSIBILITY_BUS.kill()
+    ACCESSIBILITY_BUS.terminate()  # it ends its bus with it
     ACCESSIBILITY_BUS.wait()
 
 

@@ -10,7 +10,9 @@ if [ "$(id -u)" -ne 0 ]; then
     exec "$@"
 fi
 if [ -z "${QUORVEL_SANDBOX_INNER:-}" ]; then
-    exec timeout -k 5 300 unshare -mn env QUORVEL_SANDBOX_INNER=1 "$0" "$@"
+    # A PID namespace of its own too: whatever the run leaves behind (a compositor whose test
+    # failed halfway, an accessibility bus) ends with it.
+    exec timeout -k 5 300 unshare -mnpf --mount-proc env QUORVEL_SANDBOX_INNER=1 "$0" "$@"
 fi
 # Only the X sockets' folder is made private: the tests and the build may live under /tmp
 # themselves, and must stay in sight. Lock files in /tmp are taken with O_EXCL, and the network
