@@ -50,7 +50,8 @@ def walk(node):
 class Desktop:
     """One compositor with its Xwayland, the accessibility bus and a home of the case's own."""
 
-    def __init__(self, compositor):
+    def __init__(self, compositor, unfocused_windows=False):
+        self.unfocused_windows = unfocused_windows
         self.root = tempfile.mkdtemp(prefix="quorvel-%s-" % compositor)
         self.processes = []
         self.remote_desktop = None
@@ -92,8 +93,14 @@ class Desktop:
         # of the installed file fails; a copy carries none.
         binary = os.path.join(self.root, "kwin_wayland")
         shutil.copy("/usr/bin/kwin_wayland", binary)
+        # OpenGL through llvmpipe: KWin's screenshot service needs it.
+        if self.unfocused_windows:
+            # New windows never take the focus: the snapshot must not wait for it.
+            with open(os.path.join(self.root, "config", "kwinrc"), "w") as config:
+                config.write("[Windows]\nFocusStealingPreventionLevel=4\n")
         self.start([binary, "--virtual", "--no-lockscreen", "--xwayland", "--socket", SOCKET,
-                    "--width", "1024", "--height", "768"], env=dict(self.env, KWIN_COMPOSE="Q"))
+                    "--width", "1024", "--height", "768"],
+                   env=dict(self.env, KWIN_COMPOSE="O2", KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1"))
         # KWin's Xwayland lets the user's own clients in without an authority file.
         self.use_xwayland(None)
 
@@ -161,6 +168,27 @@ class Desktop:
             read = ["xclip", "-selection", "clipboard", "-o"]
         wait_for(lambda: self.run(read).stdout == text.encode(), "the clipboard owner")
 
+    def screenshot(self):
+        """The whole output through KWin's screenshot service: (width, height, pixels) with each
+        pixel an (r, g, b) tuple."""
+        import dbus
+        service = dbus.Interface(dbus.SessionBus().get_object("org.kde.KWin",
+                                                              "/org/kde/KWin/ScreenShot2"),
+                                 "org.kde.KWin.ScreenShot2")
+        read_end, write_end = os.pipe()
+        try:
+            meta = service.CaptureArea(0, 0, 1024, 768, {}, dbus.types.UnixFd(write_end))
+        finally:
+            os.close(write_end)
+        with os.fdopen(read_end, "rb") as pipe:
+            data = pipe.read()
+        width, height, stride = int(meta["width"]), int(meta["height"]), int(meta["stride"])
+        # Format 6 is premultiplied ARGB32, stored as B, G, R, A on this machine.
+        pixels = [(data[y * stride + 4 * x + 2], data[y * stride + 4 * x + 1],
+                   data[y * stride + 4 * x])
+                  for y in range(height) for x in range(width)]
+        return width, height, pixels
+
     def log(self):
         texts = []
         for path in sorted(glob.glob(os.path.join(self.root, "*.log"))):
@@ -216,10 +244,17 @@ def tearDownModule():
 class ProgramUnderCompositor(unittest.TestCase):
 
     def setUp(self):
-        self.desktop = Desktop(COMPOSITOR)
+        unfocused = self.id().endswith("_unfocused_at_start")
+        if unfocused and COMPOSITOR != "kwin":
+            self.skipTest("only KWin reads the clipboard without the focus")
+        self.desktop = Desktop(COMPOSITOR, unfocused_windows=unfocused)
         self.addCleanup(self.desktop.close)
 
-    def save_and_read(self, platform, owner, start_text):
+    def test_native_files_the_clipboard_of_the_start_unfocused_at_start(self):
+        self.assertEqual(self.save_and_read("wayland", "wayland", START_TEXT, focused=False),
+                         (START_TEXT + "\r\n").encode(), self.desktop.log())
+
+    def save_and_read(self, platform, owner, start_text, focused=None):
         desktop = self.desktop
         with open(os.path.join(desktop.root, "config/Quorvel/Quorvel.conf"), "w") as store:
             store.write("[Settings]\nPathSave=%s\n" % desktop.save_folder)
@@ -231,6 +266,9 @@ class ProgramUnderCompositor(unittest.TestCase):
             app = wait_for(lambda: self.find_application(program.pid), "the program on the bus")
             frame = wait_for(lambda: self.find(app, pyatspi.ROLE_FRAME, "Quorvel"), "the window")
             wait_for(lambda: frame.getState().contains(pyatspi.STATE_SHOWING), "the window shown")
+            if focused is not None:
+                wait_for(lambda: self.active(frame) == focused,
+                         "the window %sfocused" % ("" if focused else "not "))
         except AssertionError as error:
             self.fail("%s\n%s" % (error, desktop.log()))
         # What the clipboard holds once the window shows is not the text of the start.
@@ -250,6 +288,10 @@ class ProgramUnderCompositor(unittest.TestCase):
         with open(os.path.join(desktop.save_folder, files[0]), "rb") as saved:
             return saved.read()
 
+    def active(self, frame):
+        frame.clear_cache()
+        return frame.getState().contains(pyatspi.STATE_ACTIVE)
+
     def find_application(self, pid):
         registry = pyatspi.Registry.getDesktop(0)
         for i in range(registry.childCount):
@@ -264,6 +306,54 @@ class ProgramUnderCompositor(unittest.TestCase):
             if node.getRole() == role and node.name == name:
                 return node
         return None
+
+
+class Opacity(unittest.TestCase):
+    """The window draws itself at the chosen alpha and the compositor blends it over what lies
+    below: KWin's empty black desktop here."""
+
+    def setUp(self):
+        if COMPOSITOR != "kwin":
+            self.skipTest("only KWin's screenshots are taken here")
+        self.desktop = Desktop(COMPOSITOR)
+        self.addCleanup(self.desktop.close)
+
+    def settled_shot(self, transp):
+        desktop = self.desktop
+        with open(os.path.join(desktop.root, "config/Quorvel/Quorvel.conf"), "w") as store:
+            store.write("[Settings]\nPathSave=%s\nTransp=%d\n" % (desktop.save_folder, transp))
+        program = desktop.start([PROGRAM], env=dict(desktop.env, QT_QPA_PLATFORM="wayland"))
+        try:
+            # The first frames may still be on their way: wait for two shots that agree.
+            previous = [None]
+
+            def settled():
+                shot = desktop.screenshot()
+                if shot == previous[0] and any(pixel != (0, 0, 0) for pixel in shot[2]):
+                    return shot
+                previous[0] = shot
+                return None
+            return wait_for(settled, "the window drawn at Transp=%d" % transp)
+        finally:
+            program.kill()
+            program.wait()
+
+    def test_the_window_is_blended_over_the_desktop_at_transp_128(self):
+        opaque = self.settled_shot(255)[2]
+        blended = self.settled_shot(128)[2]
+        window = [i for i, pixel in enumerate(opaque) if max(pixel) > 24]
+        self.assertGreater(len(window), 10000, "the window should cover some of the output")
+
+        def near(got, want):
+            return all(abs(g - w) <= 12 for g, w in zip(got, want))
+        halfway = sum(1 for i in window
+                      if near(blended[i], [c * 128 // 255 for c in opaque[i]]))
+        unchanged = sum(1 for i in window if near(blended[i], opaque[i]))
+        # The face is halfway to the black below; the text boxes draw themselves opaque.
+        self.assertGreater(halfway, len(window) * 7 // 10,
+                           "%d of %d pixels blended" % (halfway, len(window)))
+        self.assertGreater(halfway + unchanged, len(window) * 98 // 100,
+                           "%d pixels opaque" % unchanged)
 
 
 def add_case(name, platform, owner, start_text):
