@@ -95,9 +95,12 @@ class Desktop:
         shutil.copy("/usr/bin/kwin_wayland", binary)
         # OpenGL through llvmpipe: KWin's screenshot service needs it.
         if self.unfocused_windows:
-            # New windows never take the focus: the snapshot must not wait for it.
-            with open(os.path.join(self.root, "config", "kwinrc"), "w") as config:
-                config.write("[Windows]\nFocusStealingPreventionLevel=4\n")
+            # A window rule keeps the program's window from the focus: its snapshot must not
+            # wait for it.
+            with open(os.path.join(self.root, "config", "kwinrulesrc"), "w") as config:
+                config.write("[General]\ncount=1\nrules=1\n\n[1]\nDescription=unfocused\n"
+                             "wmclass=quorvel\nwmclassmatch=1\n"
+                             "acceptfocus=false\nacceptfocusrule=2\n")
         self.start([binary, "--virtual", "--no-lockscreen", "--xwayland", "--socket", SOCKET,
                     "--width", "1024", "--height", "768"],
                    env=dict(self.env, KWIN_COMPOSE="O2", KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1"))
