@@ -2,8 +2,9 @@
 """The real program under a headless KWin or mutter: desktop_program_test.py COMPOSITOR PROGRAM.
 
 Runs inside in_sandbox.sh and a private session bus (dbus-run-session). Each case starts the
-compositor afresh, the accessibility bus, a clipboard owner and the program, natively or under
-Xwayland, and presses the save picture through AT-SPI: neither compositor takes wtype's keys.
+compositor afresh, a clipboard owner and the program, natively or under Xwayland. Neither
+compositor takes wtype's keys: the save picture is pressed through AT-SPI (one accessibility bus
+for the run), or Enter typed through XTest into Xwayland or mutter's remote desktop keyboard.
 The record filed must hold the clipboard's text of the start, never an empty one.
 """
 
@@ -171,6 +172,16 @@ class Desktop:
             read = ["xclip", "-selection", "clipboard", "-o"]
         wait_for(lambda: self.run(read).stdout == text.encode(), "the clipboard owner")
 
+    def press_enter(self, platform):
+        """Enter into the focused window: XTest into Xwayland for an X window, mutter's remote
+        desktop keyboard for a Wayland one."""
+        if platform == "xcb":
+            assert self.run(["xdotool", "key", "Return"]).returncode == 0
+            return
+        import dbus
+        for pressed in (True, False):
+            self.remote_desktop.NotifyKeyboardKeysym(dbus.UInt32(0xFF0D), pressed)
+
     def screenshot(self):
         """The whole output through KWin's screenshot service: (width, height, pixels) with each
         pixel an (r, g, b) tuple."""
@@ -250,6 +261,9 @@ class ProgramUnderCompositor(unittest.TestCase):
         unfocused = self.id().endswith("_unfocused_at_start")
         if unfocused and COMPOSITOR != "kwin":
             self.skipTest("only KWin reads the clipboard without the focus")
+        if self.id().endswith("test_native_enter_files_the_clipboard_of_the_start") and \
+                COMPOSITOR != "mutter":
+            self.skipTest("only mutter's remote desktop types keys into a Wayland window here")
         self.desktop = Desktop(COMPOSITOR, unfocused_windows=unfocused)
         self.addCleanup(self.desktop.close)
 
@@ -257,7 +271,15 @@ class ProgramUnderCompositor(unittest.TestCase):
         self.assertEqual(self.save_and_read("wayland", "wayland", START_TEXT, focused=False),
                          (START_TEXT + "\r\n").encode(), self.desktop.log())
 
-    def save_and_read(self, platform, owner, start_text, focused=None):
+    def test_xwayland_enter_files_the_clipboard_of_the_start(self):
+        self.assertEqual(self.save_and_read("xcb", "wayland", START_TEXT, press="enter"),
+                         (START_TEXT + "\r\n").encode(), self.desktop.log())
+
+    def test_native_enter_files_the_clipboard_of_the_start(self):
+        self.assertEqual(self.save_and_read("wayland", "wayland", START_TEXT, press="enter"),
+                         (START_TEXT + "\r\n").encode(), self.desktop.log())
+
+    def save_and_read(self, platform, owner, start_text, focused=None, press="button"):
         desktop = self.desktop
         with open(os.path.join(desktop.root, "config/Quorvel/Quorvel.conf"), "w") as store:
             store.write("[Settings]\nPathSave=%s\n" % desktop.save_folder)
@@ -265,6 +287,8 @@ class ProgramUnderCompositor(unittest.TestCase):
             desktop.own_clipboard(owner, start_text)
         program = desktop.start([PROGRAM, "https://example.org/source"],
                                 env=dict(desktop.env, QT_QPA_PLATFORM=platform))
+        if press == "enter":
+            focused = True  # the keys go to the focused window
         try:
             app = wait_for(lambda: self.find_application(program.pid), "the program on the bus")
             frame = wait_for(lambda: self.find(app, pyatspi.ROLE_FRAME, "Quorvel"), "the window")
@@ -276,11 +300,14 @@ class ProgramUnderCompositor(unittest.TestCase):
             self.fail("%s\n%s" % (error, desktop.log()))
         # What the clipboard holds once the window shows is not the text of the start.
         desktop.own_clipboard(owner, LATER_TEXT)
-        save = wait_for(lambda: self.find(frame, pyatspi.ROLE_PUSH_BUTTON, "Сохранить"),
-                        "the save picture")
-        action = save.queryAction()
-        names = [action.getName(i) for i in range(action.nActions)]
-        self.assertTrue(action.doAction(names.index("Press")), desktop.log())
+        if press == "enter":
+            desktop.press_enter(platform)
+        else:
+            save = wait_for(lambda: self.find(frame, pyatspi.ROLE_PUSH_BUTTON, "Сохранить"),
+                            "the save picture")
+            action = save.queryAction()
+            names = [action.getName(i) for i in range(action.nActions)]
+            self.assertTrue(action.doAction(names.index("Press")), desktop.log())
         try:
             code = program.wait(timeout=PATIENCE)
         except subprocess.TimeoutExpired:
