@@ -22,6 +22,9 @@ packages=(
     # headless test runs
     xvfb xauth x11-utils xdotool xclip openbox fonts-dejavu-core libx11-dev libxtst-dev strace
     weston wl-clipboard sway xwayland grim wtype
+    # KWin and mutter headless (about 73 MB of downloads without their recommends); mutter's
+    # remote desktop session is driven from Python
+    kwin-wayland mutter python3-dbus
     python3
     # the screen reader's view: a session bus, the accessibility bus and its Python client
     dbus-daemon at-spi2-core python3-pyatspi

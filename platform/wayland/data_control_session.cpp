@@ -208,15 +208,16 @@ std::optional<ClipboardText> ReadSelection(wl_display* display, typename Protoco
                                            Clock::time_point ends, const WakeEvent& wake,
                                            const std::stop_token& stop) {
     SelectionWatch<Protocol> watch(manager, seat);
-    // The compositor names the selection as soon as the device exists.
-    const DispatchEnd named = DispatchUntil(
-        display, [&watch] { return watch.selectionKnown || watch.finished; },
-        std::min(Clock::now() + silenceLimit, ends), &wake, stop);
+    // The compositor names the selection in answer to the device's making; KWin names none
+    // while nobody holds the clipboard. Waiting on would take the next copy, made after the
+    // read began, for the text of now, so one round trip decides.
+    const DispatchEnd named =
+        RoundTrip(display, std::min(Clock::now() + silenceLimit, ends), &wake, stop);
     if (named == DispatchEnd::Stopped) {
         return std::nullopt;
     }
     if (named != DispatchEnd::Done || watch.finished) {
-        return Unreadable("the compositor did not name the selection");
+        return Unreadable("the compositor did not answer");
     }
     if (watch.selection == nullptr) {
         return ClipboardText{}; // nobody holds the clipboard: no text

@@ -5,14 +5,17 @@
 #include "platform/wayland/data_control_clipboard_reader.h"
 #include "platform/xcb/under_wayland.h"
 #include "platform/xcb/xcb_clipboard_reader.h"
+#include "platform/xcb/xwayland_clipboard_reader.h"
 
 #include <QGuiApplication>
 #include <QLatin1StringView>
 #include <exception>
+#include <utility>
 
 namespace quorvel {
 
 std::unique_ptr<ClipboardReader> MakeClipboardReader() {
+    const bool onX = QGuiApplication::platformName() == QLatin1StringView("xcb");
     if (UnderWayland()) {
         try {
             // Whatever Qt's plugin: data-control reads the selection without the focus, which
@@ -20,13 +23,26 @@ std::unique_ptr<ClipboardReader> MakeClipboardReader() {
             if (auto reader = DataControlClipboardReader::Make(
                     DataControlClipboardReader::DefaultSilenceLimit,
                     DataControlClipboardReader::FirstRead::AtOnce)) {
-                return reader;
+                if (!onX) {
+                    return reader;
+                }
+                std::unique_ptr<ClipboardReader> x;
+                try {
+                    x = std::make_unique<XcbClipboardReader>(
+                        XcbClipboardReader::DefaultSilenceLimit,
+                        XcbClipboardReader::FirstRead::WhenAsked);
+                } catch (const std::exception&) {
+                    // The Wayland side alone still reads every copy the compositor passes on.
+                    qCWarning(clipboardLog) << "No thread for the X clipboard reader";
+                    return reader;
+                }
+                return std::make_unique<XwaylandClipboardReader>(std::move(reader), std::move(x));
             }
         } catch (const std::exception&) {
             qCWarning(clipboardLog) << "No thread for the Wayland clipboard reader";
         }
     }
-    if (QGuiApplication::platformName() == QLatin1StringView("xcb")) {
+    if (onX) {
         try {
             // The start-up read begins now, while the window is still being built.
             return std::make_unique<XcbClipboardReader>(XcbClipboardReader::DefaultSilenceLimit,

@@ -1,26 +1,10 @@
 #!/bin/bash
 # Runs a command inside a headless sway of its own: run_under_sway.sh COMMAND...
-# As root (CI), it first takes private mount and network namespaces with an X socket folder of
-# their own, so sway's Xwayland display and sockets collide with nothing else, and drops to
-# nobody, since sway refuses root. Everything ends with the command; the whole run is bounded.
+# As root (CI), in_sandbox.sh first gives it namespaces and an X socket folder of its own and
+# drops to nobody, since sway refuses root. Everything ends with the command.
 set -u
-if [ "$(id -u)" -eq 0 ] && [ -z "${QUORVEL_SWAY_INNER:-}" ]; then
-    exec timeout -k 5 300 unshare -mn env QUORVEL_SWAY_INNER=1 "$0" "$@"
-fi
 if [ "$(id -u)" -eq 0 ]; then
-    # Only the X sockets' folder is made private: the tests and the build may live under /tmp
-    # themselves, and must stay in sight. Lock files in /tmp are taken with O_EXCL, and the
-    # network namespace keeps the abstract sockets apart, so no display is shared.
-    home=$(mktemp -d /tmp/quorvel-sway-home.XXXXXX) || exit 1
-    chown 65534:65534 "$home"
-    mkdir -p /tmp/.X11-unix
-    mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix || exit 1
-    ip link set lo up 2>/dev/null || true
-    setpriv --reuid=65534 --regid=65534 --clear-groups \
-        env QUORVEL_SWAY_INNER=2 HOME="$home" TMPDIR="$home" "$0" "$@"
-    status=$?
-    rm -rf "$home"
-    exit "$status"
+    exec "$(dirname "$0")/in_sandbox.sh" "$0" "$@"
 fi
 
 runtime=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-sway.XXXXXX") || exit 1

@@ -1,0 +1,404 @@
+#!/usr/bin/python3
+"""The real program under a headless KWin or mutter: desktop_program_test.py COMPOSITOR PROGRAM.
+
+Runs inside in_sandbox.sh and a private session bus (dbus-run-session). Each case starts the
+compositor afresh, a clipboard owner and the program, natively or under Xwayland. Neither
+compositor takes wtype's keys: the save picture is pressed through AT-SPI (one accessibility bus
+for the run), or Enter typed through XTest into Xwayland or mutter's remote desktop keyboard.
+The record filed must hold the clipboard's text of the start, never an empty one.
+"""
+
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PATIENCE = 30.0  # seconds: the bound for anything waited for
+SOCKET = "wayland-quorvel"
+START_TEXT = "текст at start 🙂"
+LATER_TEXT = "copied after the window showed"
+COMPOSITOR = ""
+PROGRAM = ""
+pyatspi = None  # imported once the accessibility bus runs
+ACCESSIBILITY_BUS = None
+
+
+def wait_for(predicate, what):
+    deadline = time.monotonic() + PATIENCE
+    while time.monotonic() < deadline:
+        try:
+            value = predicate()
+        except Exception:  # the tree, the bus or the display may not be there yet
+            value = None
+        if value:
+            return value
+        time.sleep(0.1)
+    raise AssertionError("not within %.0f s: %s" % (PATIENCE, what))
+
+
+def walk(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+class Desktop:
+    """One compositor with its Xwayland, the accessibility bus and a home of the case's own."""
+
+    def __init__(self, compositor, unfocused_windows=False):
+        self.unfocused_windows = unfocused_windows
+        self.root = tempfile.mkdtemp(prefix="quorvel-%s-" % compositor)
+        self.processes = []
+        self.remote_desktop = None
+        for folder in ("home", "config/Quorvel", "runtime", "save"):
+            os.makedirs(os.path.join(self.root, folder), exist_ok=True)
+        self.runtime = os.path.join(self.root, "runtime")
+        os.chmod(self.runtime, 0o700)
+        self.save_folder = os.path.join(self.root, "save") + "/"
+        self.env = {key: value for key, value in os.environ.items()
+                    if key not in ("WAYLAND_DISPLAY", "DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM")}
+        self.env.update({
+            "HOME": os.path.join(self.root, "home"),
+            "XDG_CONFIG_HOME": os.path.join(self.root, "config"),
+            "XDG_RUNTIME_DIR": self.runtime,
+            # No GPU: both compositors render in software.
+            "LIBGL_ALWAYS_SOFTWARE": "1",
+        })
+        self.old_x_sockets = set(os.listdir("/tmp/.X11-unix"))
+        try:
+            getattr(self, "start_" + compositor)()
+            wait_for(lambda: os.path.exists(os.path.join(self.runtime, SOCKET)),
+                     "the Wayland socket")
+        except BaseException:
+            self.close()
+            raise
+        self.env["WAYLAND_DISPLAY"] = SOCKET
+        self.env.update({
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+            "NO_AT_BRIDGE": "0",
+        })
+        # Under a sanitizer the program checks for leaks itself when it ends.
+        asan = "detect_leaks=1:leak_check_at_exit=0:strict_string_checks=0"
+        inherited = os.environ.get("ASAN_OPTIONS")
+        self.env["ASAN_OPTIONS"] = inherited + ":" + asan if inherited else asan
+
+    def start_kwin(self):
+        # kwin_wayland carries a file capability that the sandbox's bounding set lacks, so exec
+        # of the installed file fails; a copy carries none.
+        binary = os.path.join(self.root, "kwin_wayland")
+        shutil.copy("/usr/bin/kwin_wayland", binary)
+        # OpenGL through llvmpipe: KWin's screenshot service needs it.
+        if self.unfocused_windows:
+            # A window rule keeps the program's window from the focus: its snapshot must not
+            # wait for it.
+            with open(os.path.join(self.root, "config", "kwinrulesrc"), "w") as config:
+                config.write("[General]\ncount=1\nrules=1\n\n[1]\nDescription=unfocused\n"
+                             "wmclass=quorvel\nwmclassmatch=1\n"
+                             "acceptfocus=false\nacceptfocusrule=2\n")
+        self.start([binary, "--virtual", "--no-lockscreen", "--xwayland", "--socket", SOCKET,
+                    "--width", "1024", "--height", "768"],
+                   env=dict(self.env, KWIN_COMPOSE="O2", KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1"))
+        # KWin's Xwayland lets the user's own clients in without an authority file.
+        self.use_xwayland(None)
+
+    def start_mutter(self):
+        self.start(["mutter", "--wayland", "--headless", "--virtual-monitor", "1024x768",
+                    "--wayland-display", SOCKET])
+        self.use_xwayland(
+            lambda: glob.glob(os.path.join(self.runtime, ".mutter-Xwaylandauth.*")))
+        # A headless mutter's seat has no keyboard, and without one no Wayland client gets the
+        # clipboard: a remote desktop session adds a virtual keyboard for the run.
+        import dbus
+        bus = dbus.SessionBus()
+        manager = wait_for(lambda: dbus.Interface(
+            bus.get_object("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop"),
+            "org.gnome.Mutter.RemoteDesktop"), "mutter's remote desktop service")
+        path = wait_for(manager.CreateSession, "a remote desktop session")
+        self.remote_desktop = dbus.Interface(bus.get_object("org.gnome.Mutter.RemoteDesktop", path),
+                                             "org.gnome.Mutter.RemoteDesktop.Session")
+        self.remote_desktop.Start()
+        # The virtual keyboard comes with its first key: a Shift, pressed and let go.
+        for pressed in (True, False):
+            self.remote_desktop.NotifyKeyboardKeysym(dbus.UInt32(0xFFE1), pressed)
+
+    def use_xwayland(self, authority):
+        """Xwayland's display: the lowest X socket that the compositor made in the sandbox's
+        private folder (mutter makes a second one for its own services)."""
+        self.env["DISPLAY"] = wait_for(
+            lambda: ":%d" % min(int(name[1:]) for name in os.listdir("/tmp/.X11-unix")
+                                if name.startswith("X") and name not in self.old_x_sockets),
+            "Xwayland's socket")
+        if authority is not None:
+            self.env["XAUTHORITY"] = wait_for(authority, "Xwayland's authority file")[0]
+        wait_for(lambda: self.run(["xdpyinfo"]).returncode == 0, "Xwayland answering")
+
+    def start(self, argv, **kwargs):
+        log = open(os.path.join(self.root, os.path.basename(argv[0]) + ".log"), "ab")
+        kwargs.setdefault("env", self.env)
+        process = subprocess.Popen(argv, stdout=log, stderr=log, **kwargs)
+        log.close()
+        self.processes.append(process)
+        return process
+
+    def run(self, argv, stdin=b""):
+        return subprocess.run(argv, input=stdin, capture_output=True, env=self.env, timeout=10)
+
+    def own_clipboard(self, owner, text):
+        if owner == "wayland":
+            copier = [self.start(["wl-copy", "--foreground", text])]
+            read = ["wl-paste", "--no-newline"]
+
+            def copied():
+                # mutter's virtual keyboard may not be on the seat yet: wl-copy then gives up.
+                if copier[0].poll() is not None:
+                    copier[0] = self.start(["wl-copy", "--foreground", text])
+                return self.run(read).stdout == text.encode()
+            wait_for(copied, "the clipboard owner")
+            return
+        else:
+            owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"],
+                                     stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL, env=self.env)
+            owner.stdin.write(text.encode())
+            owner.stdin.close()
+            self.processes.append(owner)
+            read = ["xclip", "-selection", "clipboard", "-o"]
+        wait_for(lambda: self.run(read).stdout == text.encode(), "the clipboard owner")
+
+    def press_enter(self, platform):
+        """Enter into the focused window: XTest into Xwayland for an X window, mutter's remote
+        desktop keyboard for a Wayland one."""
+        if platform == "xcb":
+            assert self.run(["xdotool", "key", "Return"]).returncode == 0
+            return
+        import dbus
+        for pressed in (True, False):
+            self.remote_desktop.NotifyKeyboardKeysym(dbus.UInt32(0xFF0D), pressed)
+
+    def screenshot(self):
+        """The whole output through KWin's screenshot service: (width, height, pixels) with each
+        pixel an (r, g, b) tuple."""
+        import dbus
+        service = dbus.Interface(dbus.SessionBus().get_object("org.kde.KWin",
+                                                              "/org/kde/KWin/ScreenShot2"),
+                                 "org.kde.KWin.ScreenShot2")
+        read_end, write_end = os.pipe()
+        try:
+            meta = service.CaptureArea(0, 0, 1024, 768, {}, dbus.types.UnixFd(write_end))
+        finally:
+            os.close(write_end)
+        with os.fdopen(read_end, "rb") as pipe:
+            data = pipe.read()
+        width, height, stride = int(meta["width"]), int(meta["height"]), int(meta["stride"])
+        # Format 6 is premultiplied ARGB32, stored as B, G, R, A on this machine.
+        pixels = [(data[y * stride + 4 * x + 2], data[y * stride + 4 * x + 1],
+                   data[y * stride + 4 * x])
+                  for y in range(height) for x in range(width)]
+        return width, height, pixels
+
+    def log(self):
+        texts = []
+        for path in sorted(glob.glob(os.path.join(self.root, "*.log"))):
+            with open(path, "rb") as log:
+                texts.append("== %s\n%s" % (os.path.basename(path),
+                                            log.read()[-3000:].decode(errors="replace")))
+        return "\n".join(texts)
+
+    def close(self):
+        # Ended gently first, so that Xwayland takes its lock files in /tmp with it.
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+            process.wait()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+# The cases, the same on both compositors: Qt's platform plugin, who owns the clipboard ("x11":
+# an X client of Xwayland) and what it holds at the start (None: nobody holds it yet).
+CASES = [
+    ("native", "wayland", "wayland", START_TEXT),
+    ("native_empty_at_start", "wayland", "wayland", None),
+    ("xwayland", "xcb", "wayland", START_TEXT),
+    ("xwayland_x_owner", "xcb", "x11", START_TEXT),
+]
+
+
+def setUpModule():
+    # One accessibility bus for all cases: the client keeps the first bus it finds. It needs no
+    # display; each case's program registers on it.
+    global pyatspi, ACCESSIBILITY_BUS
+    ACCESSIBILITY_BUS = subprocess.Popen(
+        ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+        env={key: value for key, value in os.environ.items()
+             if key not in ("WAYLAND_DISPLAY", "DISPLAY")},
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    import dbus
+    bus = dbus.SessionBus()
+    wait_for(lambda: bus.name_has_owner("org.a11y.Bus"), "the accessibility bus")
+    import pyatspi as client
+    pyatspi = client
+
+
+def tearDownModule():
+    ACCESSIBILITY_BUS.terminate()  # it ends its bus with it
+    ACCESSIBILITY_BUS.wait()
+
+
+class ProgramUnderCompositor(unittest.TestCase):
+
+    def setUp(self):
+        unfocused = self.id().endswith("_unfocused_at_start")
+        if unfocused and COMPOSITOR != "kwin":
+            self.skipTest("only KWin reads the clipboard without the focus")
+        if self.id().endswith("test_native_enter_files_the_clipboard_of_the_start") and \
+                COMPOSITOR != "mutter":
+            self.skipTest("only mutter's remote desktop types keys into a Wayland window here")
+        self.desktop = Desktop(COMPOSITOR, unfocused_windows=unfocused)
+        self.addCleanup(self.desktop.close)
+
+    def test_native_files_the_clipboard_of_the_start_unfocused_at_start(self):
+        self.assertEqual(self.save_and_read("wayland", "wayland", START_TEXT, focused=False),
+                         (START_TEXT + "\r\n").encode(), self.desktop.log())
+
+    def test_xwayland_enter_files_the_clipboard_of_the_start(self):
+        self.assertEqual(self.save_and_read("xcb", "wayland", START_TEXT, press="enter"),
+                         (START_TEXT + "\r\n").encode(), self.desktop.log())
+
+    def test_native_enter_files_the_clipboard_of_the_start(self):
+        self.assertEqual(self.save_and_read("wayland", "wayland", START_TEXT, press="enter"),
+                         (START_TEXT + "\r\n").encode(), self.desktop.log())
+
+    def save_and_read(self, platform, owner, start_text, focused=None, press="button"):
+        desktop = self.desktop
+        with open(os.path.join(desktop.root, "config/Quorvel/Quorvel.conf"), "w") as store:
+            store.write("[Settings]\nPathSave=%s\n" % desktop.save_folder)
+        if start_text is not None:
+            desktop.own_clipboard(owner, start_text)
+        program = desktop.start([PROGRAM, "https://example.org/source"],
+                                env=dict(desktop.env, QT_QPA_PLATFORM=platform))
+        if press == "enter":
+            focused = True  # the keys go to the focused window
+        try:
+            app = wait_for(lambda: self.find_application(program.pid), "the program on the bus")
+            frame = wait_for(lambda: self.find(app, pyatspi.ROLE_FRAME, "Quorvel"), "the window")
+            wait_for(lambda: frame.getState().contains(pyatspi.STATE_SHOWING), "the window shown")
+            if focused is not None:
+                wait_for(lambda: self.active(frame) == focused,
+                         "the window %sfocused" % ("" if focused else "not "))
+        except AssertionError as error:
+            self.fail("%s\n%s" % (error, desktop.log()))
+        # What the clipboard holds once the window shows is not the text of the start.
+        desktop.own_clipboard(owner, LATER_TEXT)
+        if press == "enter":
+            desktop.press_enter(platform)
+        else:
+            save = wait_for(lambda: self.find(frame, pyatspi.ROLE_PUSH_BUTTON, "Сохранить"),
+                            "the save picture")
+            action = save.queryAction()
+            names = [action.getName(i) for i in range(action.nActions)]
+            self.assertTrue(action.doAction(names.index("Press")), desktop.log())
+        try:
+            code = program.wait(timeout=PATIENCE)
+        except subprocess.TimeoutExpired:
+            self.fail("the program did not end after the save\n" + desktop.log())
+        self.assertEqual(code, 0, desktop.log())
+        files = os.listdir(desktop.save_folder)
+        self.assertEqual(len(files), 1, desktop.log())
+        with open(os.path.join(desktop.save_folder, files[0]), "rb") as saved:
+            return saved.read()
+
+    def active(self, frame):
+        frame.clear_cache()
+        return frame.getState().contains(pyatspi.STATE_ACTIVE)
+
+    def find_application(self, pid):
+        registry = pyatspi.Registry.getDesktop(0)
+        for i in range(registry.childCount):
+            app = registry.getChildAtIndex(i)
+            if app is not None and app.get_process_id() == pid:
+                return app
+        return None
+
+    def find(self, root, role, name):
+        root.clear_cache()
+        for node in walk(root):
+            if node.getRole() == role and node.name == name:
+                return node
+        return None
+
+
+class Opacity(unittest.TestCase):
+    """The window draws itself at the chosen alpha and the compositor blends it over what lies
+    below: KWin's empty black desktop here."""
+
+    def setUp(self):
+        if COMPOSITOR != "kwin":
+            self.skipTest("only KWin's screenshots are taken here")
+        self.desktop = Desktop(COMPOSITOR)
+        self.addCleanup(self.desktop.close)
+
+    def settled_shot(self, transp):
+        desktop = self.desktop
+        with open(os.path.join(desktop.root, "config/Quorvel/Quorvel.conf"), "w") as store:
+            store.write("[Settings]\nPathSave=%s\nTransp=%d\n" % (desktop.save_folder, transp))
+        program = desktop.start([PROGRAM], env=dict(desktop.env, QT_QPA_PLATFORM="wayland"))
+        try:
+            # The first frames may still be on their way: wait for two shots that agree.
+            previous = [None]
+
+            def settled():
+                shot = desktop.screenshot()
+                if shot == previous[0] and any(pixel != (0, 0, 0) for pixel in shot[2]):
+                    return shot
+                previous[0] = shot
+                return None
+            return wait_for(settled, "the window drawn at Transp=%d" % transp)
+        finally:
+            program.kill()
+            program.wait()
+
+    def test_the_window_is_blended_over_the_desktop_at_transp_128(self):
+        opaque = self.settled_shot(255)[2]
+        blended = self.settled_shot(128)[2]
+        window = [i for i, pixel in enumerate(opaque) if max(pixel) > 24]
+        self.assertGreater(len(window), 10000, "the window should cover some of the output")
+
+        def near(got, want):
+            return all(abs(g - w) <= 12 for g, w in zip(got, want))
+        halfway = sum(1 for i in window
+                      if near(blended[i], [c * 128 // 255 for c in opaque[i]]))
+        unchanged = sum(1 for i in window if near(blended[i], opaque[i]))
+        # The face is halfway to the black below; the text boxes draw themselves opaque.
+        self.assertGreater(halfway, len(window) * 7 // 10,
+                           "%d of %d pixels blended" % (halfway, len(window)))
+        self.assertGreater(halfway + unchanged, len(window) * 98 // 100,
+                           "%d pixels opaque" % unchanged)
+
+
+def add_case(name, platform, owner, start_text):
+    def test(self):
+        self.assertEqual(self.save_and_read(platform, owner, start_text),
+                         ((start_text or "") + "\r\n").encode(), self.desktop.log())
+    setattr(ProgramUnderCompositor, "test_" + name + "_files_the_clipboard_of_the_start", test)
+
+
+for case in CASES:
+    add_case(*case)
+
+if __name__ == "__main__":
+    COMPOSITOR, PROGRAM = sys.argv[1], sys.argv[2]
+    if shutil.which({"kwin": "kwin_wayland", "mutter": "mutter"}[COMPOSITOR]) is None:
+        print("SKIP: %s is not installed" % COMPOSITOR)
+        sys.exit(77)
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
