@@ -99,4 +99,23 @@
         <translation>Folder for saved files</translation>
     </message>
 </context>
+<context>
+    <name>quorvel::Form2</name>
+    <message>
+        <source>Закат над озером среди елей</source>
+        <translation>Sunset over a lake among fir trees</translation>
+    </message>
+    <message>
+        <source>Версия</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Автор</source>
+        <translation>Author</translation>
+    </message>
+    <message>
+        <source>Ссылки</source>
+        <translation>Links</translation>
+    </message>
+</context>
 </TS>

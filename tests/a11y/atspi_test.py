@@ -36,6 +36,11 @@ PICTURE_BUTTONS = {
 }
 
 
+# What the About window's picture and its three boxes are called, by the language of the texts.
+ABOUT_PICTURE = {"ru": "Закат над озером среди елей", "en": "Sunset over a lake among fir trees"}
+ABOUT_GROUPS = {"ru": ["Версия", "Автор", "Ссылки"], "en": ["Version", "Author", "Links"]}
+
+
 def wait_for(predicate, what):
     deadline = time.monotonic() + PATIENCE
     while time.monotonic() < deadline:
@@ -219,6 +224,37 @@ class ProgramCase(unittest.TestCase):
     def name_box(self):
         return self.find(self.window, role=pyatspi.ROLE_TEXT, name="Имя файла")
 
+    def open_about(self):
+        press(self.button_named(self.about_button_name()))
+        about = wait_for(lambda: self.find(self.app, role=pyatspi.ROLE_DIALOG), "the About dialog")
+        wait_for(lambda: showing(about), "the About dialog shown")
+        return about
+
+    def about_button_name(self):
+        return PICTURE_BUTTONS["Image1"]
+
+    def assert_about_named_in(self, language):
+        """About's picture and boxes carry their names in the language; the rest as they are."""
+        about = self.open_about()
+        self.assertEqual(about.name, "About Quorvel")
+        self.assert_every_showing_control_named(about)
+        shown = [node for node in walk(about) if node is not about and showing(node)]
+        pictures = [node.name for node in shown if node.getRole() == pyatspi.ROLE_IMAGE]
+        self.assertEqual(pictures, [ABOUT_PICTURE[language]])
+        groups = [node.name for node in shown if node.getRole() == pyatspi.ROLE_PANEL]
+        self.assertEqual(groups, ABOUT_GROUPS[language])
+        # Each box holds its lines: the version, the author, the two links.
+        inside = [[child.getRole() for child in walk(node, fresh=False) if child is not node]
+                  for node in shown if node.getRole() == pyatspi.ROLE_PANEL]
+        self.assertEqual(inside, [[pyatspi.ROLE_LABEL], [pyatspi.ROLE_LABEL],
+                                  [pyatspi.ROLE_LINK, pyatspi.ROLE_LINK]])
+        ok = self.find(about, role=pyatspi.ROLE_PUSH_BUTTON, name="OK")
+        self.assertIsNotNone(ok)
+        press(ok)
+        wait_for(lambda: not showing(about), "the About dialog closed")
+        wait_for(lambda: self.window.getState().contains(pyatspi.STATE_SENSITIVE),
+                 "the main window taking input again")
+
     def assert_every_showing_control_named(self, root):
         unnamed = []
         for node in walk(root):
@@ -288,6 +324,9 @@ class ScreenReaderView(ProgramCase):
             self.assertIn("Press", [action.getName(i) for i in range(action.nActions)])
         press(self.find(about, role=pyatspi.ROLE_PUSH_BUTTON, name="OK"))
         wait_for(lambda: not showing(about), "the About dialog closed")
+
+    def test_every_showing_control_of_about_has_a_role_and_a_name(self):
+        self.assert_about_named_in("ru")
 
     def test_save_files_the_text_and_ends(self):
         press(self.button("Image6"))
@@ -359,6 +398,12 @@ class EnglishTexts(ProgramCase):
         self.assertEqual(russian, [])
         self.assertIsNotNone(self.find(self.window, pyatspi.ROLE_LABEL, "File name prefix"))
 
+    def about_button_name(self):
+        return "About"
+
+    def test_about_is_named_in_english(self):
+        self.assert_about_named_in("en")
+
 
 class EnglishLocale(EnglishTexts):
     def locale(self):
@@ -387,6 +432,9 @@ class RussianTexts(ProgramCase):
                                   "Выбрать папку сохранения файлов")
         self.assertIsNotNone(folder_button)
         self.assertTrue(folder_button.description.startswith("Выбрать папку сохранения файлов"))
+
+    def test_about_is_named_in_russian(self):
+        self.assert_about_named_in("ru")
 
 
 class CLocaleTexts(RussianTexts):

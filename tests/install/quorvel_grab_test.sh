@@ -102,16 +102,18 @@ fresh() {
     echo "new selection" > "$STATE/selection"
 }
 
-# Runs quorvel-grab with a clean environment. $1: the session variables ("x11", "wayland",
-# "none"); $2: the PATH; the rest: the command. Output in $run/out, $run/err, status in $status.
+# Runs quorvel-grab with a clean environment under an English locale (the messages checked
+# below are the English ones). $1: the session variables ("x11", "wayland", "none"); $2: the
+# PATH; the rest: the command. Output in $run/out, $run/err, status in $status.
 grab() {
     session=$1
     path=$2
     shift 2
+    set -- "PATH=$path" "STATE=$STATE" QUORVEL_WHICH=beside LANG=en_US.UTF-8 "$@"
     case $session in
-        x11) set -- env -i "PATH=$path" "STATE=$STATE" QUORVEL_WHICH=beside DISPLAY=:97 "$@" ;;
-        wayland) set -- env -i "PATH=$path" "STATE=$STATE" QUORVEL_WHICH=beside WAYLAND_DISPLAY=wayland-97 "$@" ;;
-        none) set -- env -i "PATH=$path" "STATE=$STATE" QUORVEL_WHICH=beside "$@" ;;
+        x11) set -- env -i DISPLAY=:97 "$@" ;;
+        wayland) set -- env -i WAYLAND_DISPLAY=wayland-97 "$@" ;;
+        none) set -- env -i "$@" ;;
     esac
     (cd "$run" && "$@") > "$run/out" 2> "$run/err"
     status=$?
@@ -285,6 +287,50 @@ x11 stubs 2 err takes.no.arguments extra
 x11 stubs 2 err takes.no.arguments -- --help
 x11 stubs 2 err takes.no.arguments -- -h
 OPTIONS
+
+# The messages' language follows the program's rule: the first of LC_ALL, LC_MESSAGES and LANG
+# that is set and not empty names the locale; Russian for "ru" and the C locale (none set
+# counts as C), English for every other. Columns: the language; then the variables ("-" for
+# none). Both the help (stdout) and a mistake's message (stderr) are checked.
+while read -r language variables; do
+    case_name="language: $variables"
+    fresh "language-$(printf '%s' "$variables" | tr -c 'A-Za-z0-9' '_')"
+    [ "$variables" = - ] && variables=
+    for option in --help --bogus; do
+        # shellcheck disable=SC2086 # the row's variables, split as written
+        (cd "$run" && env -i "PATH=$base" $variables "$app/quorvel-grab" "$option") \
+            > "$run/out" 2> "$run/err"
+        case $language in
+            ru) help="^Использование:" mistake="неизвестный параметр" ;;
+            *) help="^Usage:" mistake="unknown option" ;;
+        esac
+        if [ "$option" = --help ]; then
+            grep -q -- "$help" "$run/out" ||
+                fail "the help is not in $language: $(head -n 1 "$run/out")"
+        else
+            grep -q -- "$mistake" "$run/err" ||
+                fail "the message is not in $language: $(cat "$run/err")"
+        fi
+    done
+done << 'LANGUAGES'
+ru LANG=ru_RU.UTF-8
+ru LANG=ru
+ru LANG=ru_UA.KOI8-U
+ru LANG=C
+ru LANG=C.UTF-8
+ru LANG=POSIX
+ru -
+ru LANG=
+en LANG=en_US.UTF-8
+en LANG=de_DE
+en LANG=russian
+en LC_ALL=en_US.UTF-8 LANG=ru_RU.UTF-8
+ru LC_ALL=C LANG=de_DE
+ru LC_ALL=ru_RU.UTF-8 LC_MESSAGES=en_US.UTF-8 LANG=en_US.UTF-8
+en LC_MESSAGES=de_DE LANG=ru_RU.UTF-8
+ru LC_ALL= LC_MESSAGES= LANG=ru_RU.UTF-8
+en LC_ALL= LANG=de_DE
+LANGUAGES
 
 # "--" alone ends the options and the helper goes on as without it.
 case_name="options: --"

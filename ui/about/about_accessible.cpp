@@ -62,6 +62,9 @@ QAccessibleInterface* AboutInterface(const QString& className, QObject* object) 
     if (className == QLatin1String("quorvel::LinkLabel")) {
         return new LinkInterface(static_cast<QLabel*>(widget));
     }
+    if (className == QLatin1String("quorvel::GroupFrame")) {
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
+    }
     if (className == QLatin1String("quorvel::FireLayer")) {
         return new DecorationInterface(widget);
     }

@@ -65,9 +65,12 @@ QFont AboutFont() {
 
 // A frame without caption, drawn as an etched box whose top edge sits half a line of text
 // below the frame's top, as a captioned frame's would; the stacked frames overlap by that much.
-QFrame* CaptionlessFrame(const QString& name, const QRect& geometry, QWidget* parent) {
-    auto* frame = new QFrame(parent);
+// Screen readers are given it as a grouping with the name that the screen does not show.
+QFrame* CaptionlessFrame(const QString& name, const QString& accessibleName, const QRect& geometry,
+                         QWidget* parent) {
+    auto* frame = new GroupFrame(parent);
     frame->setObjectName(name);
+    frame->setAccessibleName(accessibleName);
     frame->setGeometry(geometry);
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     constexpr int halfLine = 6;
@@ -125,12 +128,16 @@ void Form2::CreateControls() {
     Image1->setPixmap(
         BuiltInPicture(resources::AtScale(resources::AboutPicturePath(), qApp->devicePixelRatio()),
                        resources::AboutPictureFormat));
+    // What the picture shows, for screen readers; the flames over its ends are hidden from them.
+    Image1->setAccessibleName(tr("Закат над озером среди елей"));
 
-    Frame1 = CaptionlessFrame(QStringLiteral("Frame1"), TwipsRect(60, 1260, 3075, 435), this);
+    Frame1 = CaptionlessFrame(QStringLiteral("Frame1"), tr("Версия"),
+                              TwipsRect(60, 1260, 3075, 435), this);
     Label1 = CentredLabel(QStringLiteral("Label1"), Text(about::VersionLine),
                           TwipsRect(60, 165, 2955, 195), Frame1);
 
-    Frame2 = CaptionlessFrame(QStringLiteral("Frame2"), TwipsRect(60, 1620, 3075, 435), this);
+    Frame2 = CaptionlessFrame(QStringLiteral("Frame2"), tr("Автор"), TwipsRect(60, 1620, 3075, 435),
+                              this);
     Frame2->setEnabled(false);
     Label2 = CentredLabel(QStringLiteral("Label2"), Text(about::AuthorLine),
                           TwipsRect(60, 170, 2955, 195), Frame2);
@@ -140,7 +147,8 @@ void Form2::CreateControls() {
                      palette.color(QPalette::Active, QPalette::WindowText));
     Label2->setPalette(palette);
 
-    Frame3 = CaptionlessFrame(QStringLiteral("Frame3"), TwipsRect(60, 1980, 3075, 615), this);
+    Frame3 = CaptionlessFrame(QStringLiteral("Frame3"), tr("Ссылки"),
+                              TwipsRect(60, 1980, 3075, 615), this);
     Label3 = CentredLabel<LinkLabel>(QStringLiteral("Label3"), Text(about::SiteAddress),
                                      TwipsRect(60, 130, 2955, 195), Frame3);
     QFont underlined = Label3->font();

@@ -30,6 +30,7 @@ using PlayCueFn = std::function<void(std::string_view cueName)>;
 // the picture's ends while it is shown. Created once, on first use, then only shown and hidden;
 // it keeps its place and its fire between showings.
 class Form2 final : public QWidget {
+    Q_OBJECT
 public:
     // Its Load: topmost, centred on the screen, hidden. mainWindow is disabled while this window
     // is open and takes the focus back when it closes.
