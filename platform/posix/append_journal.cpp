@@ -29,8 +29,8 @@ static_assert(Header.size() == HeaderOneFilePerAppend.size());
 constexpr std::string_view ClearLine = "clear\n";
 // A journal is a few lines; anything larger is not one of ours.
 constexpr std::size_t MaxJournalBytes = std::size_t{64} * 1024;
-// The journal's size when made: room for an entry with any path up to PATH_MAX, so that
-// writing one never grows the file and its data sync has no size to write.
+// The journal's size when made: room for an entry with a path of up to 4 KB less its few lines,
+// so that writing one does not grow the file and its data sync has no size to write.
 constexpr std::size_t MadeBytes = 4096;
 // "check " and twenty digits: of one length, so the entry can end exactly at the journal's end.
 constexpr std::size_t CheckLineBytes = 27;
@@ -241,8 +241,8 @@ std::string DefaultAppendJournalPath() {
 AppendJournal::AppendJournal(std::string path) : path_(std::move(path)) {}
 
 // Where a crash can stop an append, and what the next start finds (the file is F, the journal J):
-//  1. before or while J's entry is written: J is clear, or a mix that fails its checksum; the
-//     append has not begun, F is as before, and nothing is undone.
+//  1. before or while J's entry is written: J is clear, the whole entry, or a mix that fails its
+//     checksum; the append has not begun, F is as before, and nothing is undone.
 //  2. after the entry's sync, before or in the middle of the append: J names F and its size;
 //     F is cut back to it.
 //  3. after the append's sync, before or while J is cleared: the entry stands (or a mix that
