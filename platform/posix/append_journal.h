@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/posix/file_descriptor.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quorvel {
@@ -42,23 +45,41 @@ std::string DefaultAppendJournalPath();
 // A record of the one append in progress, so that a crash in its middle can be undone: a torn
 // record would otherwise stay in the file, and the next one would be glued to it. Only one
 // process may use a journal at a time (the instance lock sees to that).
+//
+// The journal is one file made once and kept: an entry is written over its front and synced
+// (one data sync, no new folder entry to sync), and cleared the same way. Each entry carries a
+// checksum, so a write that a power cut tore reads as damaged, never as another entry.
 class AppendJournal final {
 public:
     explicit AppendJournal(std::string path);
 
-    // Writes the entry durably and atomically (a temporary file renamed over the journal).
-    // Returns 0 or the OS error.
+    // Opens the journal, making it durably when there is none, so that a save later pays only
+    // the sync of its entry. Returns 0 or the OS error.
+    int Open();
+    // Writes the entry durably over the front of the journal. Returns 0 or the OS error.
     int Record(const JournalEntry& entry);
-    // Removes the journal durably once the append is on disk. Returns 0 or the OS error.
+    // Marks the journal empty, durably, once the append is on disk. Returns 0 or the OS error.
     int Clear();
-    // Undoes what an interrupted append left, then removes the journal. A damaged journal is
-    // removed and touches nothing; so is one whose file is gone or was replaced.
+    // Undoes what an interrupted append left (in a journal of the earlier, one file per append
+    // form too), then removes the journal. A damaged journal is removed and touches nothing;
+    // so is one whose file is gone or was replaced. A clear journal stays as it is.
     JournalRecovery Recover();
+    // False once the journal is known to be clear: an append then needs no recovery first.
+    bool MayHoldEntry() const { return !known_ || entryStands_; }
 
     const std::string& path() const { return path_; }
 
 private:
+    int Remove();
+
     std::string path_;
+    std::optional<FileDescriptor> file_;
+    std::size_t size_ = 0; // the journal's length: an entry fills it all
+    bool known_ = false;   // the journal's content was read in this run
+    bool entryStands_ = false;
 };
+
+// The entry an interrupted append left in the journal at `path`, if it holds one.
+std::optional<JournalEntry> StandingJournalEntry(const std::string& path);
 
 } // namespace quorvel

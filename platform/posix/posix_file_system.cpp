@@ -88,6 +88,12 @@ int WritePieces(int fd, std::span<const std::string_view> pieces) {
     return 0;
 }
 
+// EINVAL/EROFS: the target cannot be synced (a device, a file system without syncs); the
+// write itself stood.
+bool Unsyncable(int error) {
+    return error == EINVAL || error == EROFS;
+}
+
 // Takes a half-written record back out so a retry appends one whole record.
 bool CutBack(int fd, off_t size) {
     return ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
@@ -98,7 +104,14 @@ bool CutBack(int fd, off_t size) {
 PosixFileSystem::PosixFileSystem(std::string journalPath) : journal_(std::move(journalPath)) {}
 
 JournalRecovery PosixFileSystem::RecoverInterruptedAppend() {
-    return journal_.Recover();
+    JournalRecovery recovery = journal_.Recover();
+    // Opened (made, the first time) now, while nobody waits, so the save writes its entry in
+    // place. After a crash's leftover was removed, the save makes the journal anew. A journal
+    // that cannot be made fails the save, which says why.
+    if (recovery.outcome == RecoveryOutcome::NoJournal) {
+        journal_.Open();
+    }
+    return recovery;
 }
 
 FileStatus PosixFileSystem::AppendDurably(const std::string& path,
@@ -111,8 +124,11 @@ FileStatus PosixFileSystem::AppendDurably(const std::string& path,
     }
     // A journal left by an append that could not be finished is undone first: a new entry
     // would overwrite it, and its torn record would stay for good.
-    if (const JournalRecovery left = journal_.Recover(); left.outcome == RecoveryOutcome::Failed) {
-        return {FileFailure::Other, left.error};
+    if (journal_.MayHoldEntry()) {
+        if (const JournalRecovery left = journal_.Recover();
+            left.outcome == RecoveryOutcome::Failed) {
+            return {FileFailure::Other, left.error};
+        }
     }
     // Non-blocking, so a named pipe at the path cannot hold the open (or the window) forever.
     bool created = false;
@@ -145,12 +161,16 @@ FileStatus PosixFileSystem::AppendDurably(const std::string& path,
     // A character device (/dev/full, /dev/null) keeps O_NONBLOCK: a terminal cannot stall the
     // save, it fails it.
     int error = WritePieces(file.get(), pieces);
-    if (error == 0 && ::fsync(file.get()) != 0 && errno != EINVAL && errno != EROFS) {
-        // EINVAL/EROFS: the target cannot be synced (a device); the write itself stood.
+    // The data and the size are all a record needs; the times may wait for the next sync.
+    if (error == 0 && ::fdatasync(file.get()) != 0 && !Unsyncable(errno)) {
         error = errno;
     }
     if (error == 0 && regular && before.st_size == 0) {
-        SyncFolder(ParentOf(path)); // the file may be new
+        // The file may be new: without its folder entry a power cut would lose the record.
+        if (const int folderError = SyncFolder(ParentOf(path));
+            folderError != 0 && !Unsyncable(folderError)) {
+            error = folderError;
+        }
     }
     if (error == 0 && regular) {
         // Once the journal is gone the record counts as saved; if it cannot go, the record

@@ -14,8 +14,9 @@ class PosixFileSystem final : public FileSystem {
 public:
     explicit PosixFileSystem(std::string journalPath);
 
-    // Undoes an append that a crash cut short in an earlier run. Run it once at start-up, after
-    // the instance lock; every append runs it too before it starts.
+    // Undoes an append that a crash cut short in an earlier run and opens the journal. Run it
+    // once at start-up, after the instance lock; an append runs the recovery too while the
+    // journal may still hold an entry.
     JournalRecovery RecoverInterruptedAppend();
 
     FileStatus AppendDurably(const std::string& path,

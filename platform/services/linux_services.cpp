@@ -7,8 +7,10 @@
 #include "platform/qt/instance_lock_path.h"
 #include "platform/qt/log_category.h"
 #include "platform/qt/termination_notifier.h"
+#include "platform/services/key_input.h"
 #include "platform/services/platform_services.h"
 #include "platform/services/taskbar_hint.h"
+#include "platform/xcb/key_compose_warmup.h"
 #include "platform/xcb/make_clipboard_reader.h"
 #include "platform/xcb/taskbar_hint.h"
 
@@ -45,6 +47,10 @@ std::unique_ptr<QObject> WatchEndingSignals(std::function<void()> onEnd) {
 
 void HideFromTaskList(QWindow* window) {
     HideFromTaskbar(window);
+}
+
+void PrepareKeyInput(QWindow* window) {
+    WarmUpKeyCompose(window);
 }
 
 } // namespace quorvel

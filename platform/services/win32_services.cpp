@@ -1,4 +1,5 @@
 #include "platform/qt/log_category.h"
+#include "platform/services/key_input.h"
 #include "platform/services/platform_services.h"
 #include "platform/services/taskbar_hint.h"
 #include "platform/win32/win32_clipboard_reader.h"
@@ -61,5 +62,8 @@ void HideFromTaskList(QWindow* window) {
     const LONG_PTR style = ::GetWindowLongPtrW(handle, GWL_EXSTYLE);
     ::SetWindowLongPtrW(handle, GWL_EXSTYLE, (style | WS_EX_TOOLWINDOW) & ~WS_EX_APPWINDOW);
 }
+
+// Windows keeps no table to read at the first key.
+void PrepareKeyInput(QWindow*) {}
 
 } // namespace quorvel

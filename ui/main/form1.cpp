@@ -5,6 +5,7 @@
 #include "platform/posix/regular_file_bytes.h"
 #include "platform/qt/built_in_picture.h"
 #include "platform/qt/log_category.h"
+#include "platform/services/key_input.h"
 #include "platform/services/taskbar_hint.h"
 #include "resources/resource_paths.h"
 #include "settings/setting_declarations.h"
@@ -190,6 +191,8 @@ void Form1::ShowCentred() {
     SetProgramIcon();
     activateWindow();
     Text5->setFocus(Qt::OtherFocusReason);
+    // The first key is most often Enter: what the toolkit does at a first key is done before.
+    PrepareKeyInput(windowHandle());
 }
 
 void Form1::LoadSkin() {

@@ -129,7 +129,9 @@ TEST(PosixFileSystemTest, ASuccessfulAppendLeavesNoJournal) {
     ASSERT_TRUE(files.AppendDurably(folder.path() + "/n.txt", Record).Ok());
     ASSERT_TRUE(files.AppendDurably(folder.path() + "/n.txt", Record).Ok());
     EXPECT_EQ(ReadFileBytes(folder.path() + "/n.txt"), "abc\r\nabc\r\n");
-    EXPECT_FALSE(test::PathExists(journal));
+    // The journal is kept for the next append, cleared: no entry is left standing in it.
+    EXPECT_TRUE(test::PathExists(journal));
+    EXPECT_FALSE(StandingJournalEntry(journal).has_value());
     EXPECT_EQ(files.RecoverInterruptedAppend().outcome, RecoveryOutcome::NoJournal);
 }
 
