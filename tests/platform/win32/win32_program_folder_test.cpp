@@ -22,7 +22,7 @@ TEST(Win32ProgramFolderTest, IsTheFolderOfTheRunningExecutable) {
 
 struct AccessCase {
     const char* label;
-    std::string relative; // under the test's folder; empty for the folder itself
+    std::string suffix; // after the test's folder, which has no separator at its end
     bool makeFile;
     bool expected;
     friend void PrintTo(const AccessCase& c, std::ostream* out) { *out << c.label; }
@@ -34,8 +34,7 @@ protected:
 };
 
 TEST_P(Win32FolderAccessTest, TellsTheUsersOwnWritableFolder) {
-    const std::string path =
-        GetParam().relative.empty() ? folder.withSeparator() : folder.In(GetParam().relative);
+    const std::string path = test::Win32TempFolder::Utf8(folder.path()) + GetParam().suffix;
     if (GetParam().makeFile) {
         std::ofstream(FromUtf8(path)) << "x";
     }
@@ -49,11 +48,13 @@ TEST_P(Win32FolderAccessTest, TellsTheUsersOwnWritableFolder) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, Win32FolderAccessTest,
                          testing::Values(AccessCase{"OwnFolder", "", false, true},
-                                         AccessCase{"OwnFolderWithoutSeparator", ".", false, true},
-                                         AccessCase{"Missing", "none", false, false},
-                                         AccessCase{"MissingParent", "none\\deeper", false, false},
-                                         AccessCase{"AFile", "file.txt", true, false},
-                                         AccessCase{"DeviceName", "NUL", false, false}));
+                                         AccessCase{"OwnFolderWithSeparator", "\\", false, true},
+                                         AccessCase{"OwnFolderWithSlash", "/", false, true},
+                                         AccessCase{"Missing", "\\none", false, false},
+                                         AccessCase{"MissingParent", "\\none\\deeper", false,
+                                                    false},
+                                         AccessCase{"AFile", "\\file.txt", true, false},
+                                         AccessCase{"DeviceName", "\\NUL", false, false}));
 
 struct InstalledCase {
     const char* label;
@@ -98,9 +99,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, Win32InstalledFolderTest,
                                          InstalledCase{"EntryIsAFolder", "odd\\bin", false},
                                          InstalledCase{"Missing", "none\\bin", false}));
 
-TEST(Win32InstalledFolderNameTest, NeedsAFolderAboveBin) {
-    EXPECT_FALSE(IsInstalledProgramFolder("bin"));
+// An empty text must not become the current folder.
+TEST(Win32FolderTextTest, AnEmptyOrBareNameIsNoProgramFolder) {
+    EXPECT_FALSE(FolderIsWritable(""));
+    EXPECT_FALSE(FolderIsOwnedByUser(""));
     EXPECT_FALSE(IsInstalledProgramFolder(""));
+    EXPECT_FALSE(IsInstalledProgramFolder("bin"));
 }
 
 } // namespace

@@ -44,9 +44,10 @@ Prepared Pipe(const std::string& prefix) {
     const std::string name = "quorvel-test-pipe-" + std::to_string(::GetCurrentProcessId()) + "-" +
                              std::to_string(::GetTickCount64());
     Prepared prepared{prefix + name, {}};
-    prepared.keep = Win32Handle(::CreateNamedPipeW(
-        (L"\\\\.\\pipe\\" + std::wstring(name.begin(), name.end())).c_str(), PIPE_ACCESS_DUPLEX,
-        PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr));
+    prepared.keep = Win32Handle(
+        ::CreateNamedPipeW((L"\\\\.\\pipe\\" + std::wstring(name.begin(), name.end())).c_str(),
+                           PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                           PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr));
     EXPECT_TRUE(prepared.keep.Valid()) << ::GetLastError();
     return prepared;
 }
