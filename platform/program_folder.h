@@ -7,8 +7,8 @@ namespace quorvel {
 // The program's own folder and the checks that tell whether texts may be saved there. The OS
 // layer (quorvel_platform_os) implements them; paths are UTF-8.
 
-// The folder of the running executable, links resolved, without a trailing separator (a root
-// keeps its own: "/", "C:\"). Empty when it cannot be found.
+// The folder of the running executable (on POSIX with every link resolved), without a trailing
+// separator (a root keeps its own: "/", "C:\"). Empty when it cannot be found.
 std::string ProgramFolder();
 
 // True when a new file can be created in the folder by this user.

@@ -10,6 +10,7 @@ enum class ReadRefusal {
     None,
     Missing,    // no such file
     NotRegular, // a pipe, a socket, a device or a folder: reading it could block or never end
+                // (on Windows also a name it would not read as a file: CON, "a?b", "a:stream")
     TooLarge,   // over the caller's limit
     Unreadable, // any other failure; `error` says which
 };
