@@ -1,6 +1,6 @@
 #include "settings/default_save_folder.h"
 
-#include "platform/posix/program_folder.h"
+#include "platform/program_folder.h"
 #include "platform/qt/log_category.h"
 
 #include <QDir>

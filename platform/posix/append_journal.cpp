@@ -2,7 +2,7 @@
 
 #include "platform/posix/file_descriptor.h"
 #include "platform/posix/file_sync.h"
-#include "platform/posix/regular_file_bytes.h"
+#include "platform/regular_file_bytes.h"
 
 #include <algorithm>
 #include <cerrno>

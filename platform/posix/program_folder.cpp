@@ -1,4 +1,4 @@
-#include "platform/posix/program_folder.h"
+#include "platform/program_folder.h"
 
 #include <climits>
 #include <cstdlib>

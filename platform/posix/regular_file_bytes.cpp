@@ -1,4 +1,4 @@
-#include "platform/posix/regular_file_bytes.h"
+#include "platform/regular_file_bytes.h"
 
 #include "platform/posix/file_descriptor.h"
 

@@ -1,6 +1,6 @@
 #include "platform/sound/lazy_cue_player.h"
 
-#include "platform/posix/program_folder.h"
+#include "platform/program_folder.h"
 #include "platform/sound/cue_module.h"
 #include "platform/sound/sound_log.h"
 

@@ -1,8 +1,14 @@
 #include "platform/win32/win32_program_folder.h"
 
+#include "platform/program_folder.h"
 #include "platform/win32/utf16.h"
+#include "platform/win32/win32_path.h"
 
 #include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace quorvel {
 
@@ -36,6 +42,40 @@ std::string Win32ProgramFolder() {
     // "C:\" keeps its separator: "C:" alone would mean that drive's current folder.
     const bool driveRoot = separator == 2 && path[1] == L':';
     return Utf8FromWide(std::wstring_view(path).substr(0, driveRoot ? 3 : separator));
+}
+
+std::string ProgramFolder() {
+    return Win32ProgramFolder();
+}
+
+bool IsInstalledProgramFolder(const std::string& folder) {
+    if (!IsAcceptableFilePath(folder)) {
+        return false;
+    }
+    std::string_view path = folder;
+    while (path.size() > 1 && (path.back() == '\\' || path.back() == '/')) {
+        path.remove_suffix(1);
+    }
+    const std::size_t separator = path.find_last_of("\\/");
+    if (separator == std::string_view::npos) {
+        return false;
+    }
+    // Windows names ignore case: "BIN" is the same folder.
+    std::string name(path.substr(separator + 1));
+    std::transform(name.begin(), name.end(), name.begin(), [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    if (name != "bin") {
+        return false;
+    }
+    const std::wstring desktopEntry =
+        LongPathOf(std::string(path.substr(0, separator)) +
+                   "\\share\\applications\\org.example.Quorvel.desktop");
+    if (desktopEntry.empty()) {
+        return false;
+    }
+    const DWORD attributes = ::GetFileAttributesW(desktopEntry.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 } // namespace quorvel

@@ -1,6 +1,6 @@
 // Prints the program's folder as the program itself finds it, so a test can start this file
 // through links and check that the folder is the real executable's.
-#include "platform/posix/program_folder.h"
+#include "platform/program_folder.h"
 
 #include <cstdio>
 #include <string>

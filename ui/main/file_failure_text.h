@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/save_capture.h"
-#include "platform/posix/regular_file_bytes.h"
+#include "platform/regular_file_bytes.h"
 
 #include <QString>
 

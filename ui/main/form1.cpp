@@ -2,9 +2,9 @@
 
 #include "core/name_rules.h"
 #include "core/save_capture.h"
-#include "platform/posix/regular_file_bytes.h"
 #include "platform/qt/built_in_picture.h"
 #include "platform/qt/log_category.h"
+#include "platform/regular_file_bytes.h"
 #include "platform/services/key_input.h"
 #include "platform/services/taskbar_hint.h"
 #include "resources/resource_paths.h"

@@ -2,7 +2,7 @@
 // whole records, every record whose append reported success among them, and the next append
 // starts a record of its own.
 #include "platform/posix/posix_file_system.h"
-#include "platform/posix/regular_file_bytes.h"
+#include "platform/regular_file_bytes.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 

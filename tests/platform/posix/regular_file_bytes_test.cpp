@@ -1,4 +1,4 @@
-#include "platform/posix/regular_file_bytes.h"
+#include "platform/regular_file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
