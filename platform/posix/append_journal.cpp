@@ -35,16 +35,6 @@ constexpr std::size_t MadeBytes = 4096;
 // "check " and twenty digits: of one length, so the entry can end exactly at the journal's end.
 constexpr std::size_t CheckLineBytes = 27;
 
-// Catches a journal that was cut or changed by anything but Record.
-std::uint64_t Checksum(std::string_view bytes) {
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char byte : bytes) {
-        hash ^= static_cast<unsigned char>(byte);
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
-
 // The entry fills the whole journal (`fill` bytes, or more for a long path), its check line
 // last: the sum covers every byte before it, so an entry that a crash tore anywhere, or a
 // journal cut short, reads as damaged.
@@ -58,24 +48,8 @@ std::string Encode(const JournalEntry& entry, std::size_t fill) {
     text.resize(std::max(text.size(), fill - std::min(fill, CheckLineBytes)), '\0');
     char check[CheckLineBytes + 1];
     std::snprintf(check, sizeof check, "check %020llu\n",
-                  static_cast<unsigned long long>(Checksum(text)));
+                  static_cast<unsigned long long>(JournalChecksum(text)));
     return text + check;
-}
-
-// Reads "<key> <number><end>" from the front of `rest`.
-std::optional<std::uint64_t> TakeNumber(std::string_view& rest, std::string_view key, char end) {
-    if (rest.substr(0, key.size()) != key || rest.size() <= key.size() || rest[key.size()] != ' ') {
-        return std::nullopt;
-    }
-    rest.remove_prefix(key.size() + 1);
-    std::uint64_t value = 0;
-    const auto [next, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-    if (error != std::errc() || next == rest.data() || next == rest.data() + rest.size() ||
-        *next != end) {
-        return std::nullopt;
-    }
-    rest.remove_prefix(static_cast<std::size_t>(next - rest.data()) + 1);
-    return value;
 }
 
 enum class Content { Clear, Entry, Damaged };
@@ -98,10 +72,10 @@ Decoded Decode(std::string_view text) {
         return {Content::Clear, {}};
     }
     JournalEntry entry;
-    const auto device = TakeNumber(rest, "device", '\n');
-    const auto inode = TakeNumber(rest, "inode", '\n');
-    const auto size = TakeNumber(rest, "size", '\n');
-    const auto pathLength = TakeNumber(rest, "path", ' ');
+    const auto device = TakeJournalNumber(rest, "device", '\n');
+    const auto inode = TakeJournalNumber(rest, "inode", '\n');
+    const auto size = TakeJournalNumber(rest, "size", '\n');
+    const auto pathLength = TakeJournalNumber(rest, "path", ' ');
     if (!device || !inode || !size || !pathLength || rest.size() <= *pathLength ||
         rest[*pathLength] != '\n') {
         return {};
@@ -115,8 +89,8 @@ Decoded Decode(std::string_view text) {
         rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of('\0')));
     }
     const std::size_t checked = text.size() - rest.size();
-    const auto check = TakeNumber(rest, "check", '\n');
-    if (!check || !rest.empty() || *check != Checksum(text.substr(0, checked)) ||
+    const auto check = TakeJournalNumber(rest, "check", '\n');
+    if (!check || !rest.empty() || *check != JournalChecksum(text.substr(0, checked)) ||
         entry.path.empty() || entry.path.front() != '/' ||
         entry.path.find('\0') != std::string::npos) {
         return {};
@@ -202,30 +176,10 @@ std::string Quoted(const std::string& path) {
 } // namespace
 
 std::string DescribeRecovery(const JournalRecovery& recovery) {
-    const std::string file = Quoted(recovery.path);
-    const std::string why =
-        recovery.error != 0 ? std::string(": ") + std::strerror(recovery.error) : std::string();
-    switch (recovery.outcome) {
-    case RecoveryOutcome::NoJournal:
-        return "no interrupted append";
-    case RecoveryOutcome::NothingToUndo:
-        return "an interrupted append to " + file + " left nothing to undo";
-    case RecoveryOutcome::RolledBack:
-        return "an interrupted append to " + file +
-               " was undone: " + std::to_string(recovery.removedSize) +
-               " bytes of a torn record removed, " + std::to_string(recovery.keptSize) +
-               " bytes kept";
-    case RecoveryOutcome::FileGone:
-        return "an interrupted append to " + file + " could not be undone, the file is gone" + why;
-    case RecoveryOutcome::FileReplaced:
-        return "an interrupted append to " + file +
-               " was not undone: another file stands there now";
-    case RecoveryOutcome::JournalDamaged:
-        return "the append journal " + file + " was damaged and is removed; nothing undone" + why;
-    case RecoveryOutcome::Failed:
-        return "an interrupted append to " + file + " could not be undone" + why;
-    }
-    return "unknown recovery outcome";
+    return DescribeRecoveryWords(
+        {recovery.outcome, Quoted(recovery.path), recovery.keptSize, recovery.removedSize,
+         recovery.error != 0 ? std::string(": ") + std::strerror(recovery.error) : std::string(),
+         "removed"});
 }
 
 std::string DefaultAppendJournalPath() {

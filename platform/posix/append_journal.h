@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/append_journal_text.h"
 #include "platform/posix/file_descriptor.h"
 
 #include <cstdint>
@@ -14,16 +15,6 @@ struct JournalEntry {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint64_t size = 0;
-};
-
-enum class RecoveryOutcome {
-    NoJournal,      // nothing was interrupted
-    NothingToUndo,  // the file is no longer than before the append
-    RolledBack,     // the file was cut back to its size before the append
-    FileGone,       // the file cannot be opened any more; nothing touched
-    FileReplaced,   // another file stands at the path now; nothing touched
-    JournalDamaged, // the journal could not be read or made sense of; nothing touched
-    Failed,         // the roll-back or the journal's removal failed; the journal stays
 };
 
 struct JournalRecovery {

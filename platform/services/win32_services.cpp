@@ -37,7 +37,7 @@ PlatformServices MakePlatformServices() {
     auto files = std::make_unique<Win32FileSystem>(DefaultWin32AppendJournalPath());
     // Under the instance lock and before any window: undo a record a crash cut short.
     if (const Win32JournalRecovery recovery = files->RecoverInterruptedAppend();
-        recovery.outcome != Win32RecoveryOutcome::NoJournal) {
+        recovery.outcome != RecoveryOutcome::NoJournal) {
         qCWarning(saveLog).noquote() << QString::fromStdString(DescribeWin32Recovery(recovery));
     }
     services.files = std::move(files);

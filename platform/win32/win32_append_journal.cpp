@@ -15,18 +15,8 @@ constexpr std::string_view Idle = "idle\n";
 // A path is at most 32767 UTF-16 units, four hex digits each; anything larger is not ours.
 constexpr DWORD MaxJournalBytes = 256 * 1024;
 
-// Catches a journal that was cut or changed by anything but Record and Clear.
-std::uint64_t Checksum(std::string_view bytes) {
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char byte : bytes) {
-        hash ^= static_cast<unsigned char>(byte);
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
-
 std::string Sealed(std::string text) {
-    text += "check " + std::to_string(Checksum(text)) + "\n";
+    text += "check " + std::to_string(JournalChecksum(text)) + "\n";
     return text;
 }
 
@@ -47,22 +37,6 @@ std::string Encode(const Win32JournalEntry& entry) {
     }
     text += "\n";
     return Sealed(std::move(text));
-}
-
-// Reads "<key> <number><end>" from the front of `rest`.
-std::optional<std::uint64_t> TakeNumber(std::string_view& rest, std::string_view key, char end) {
-    if (rest.substr(0, key.size()) != key || rest.size() <= key.size() || rest[key.size()] != ' ') {
-        return std::nullopt;
-    }
-    rest.remove_prefix(key.size() + 1);
-    std::uint64_t value = 0;
-    const auto [next, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-    if (error != std::errc() || next == rest.data() || next == rest.data() + rest.size() ||
-        *next != end) {
-        return std::nullopt;
-    }
-    rest.remove_prefix(static_cast<std::size_t>(next - rest.data()) + 1);
-    return value;
 }
 
 std::optional<std::wstring> TakeHexPath(std::string_view& rest, std::uint64_t units) {
@@ -98,10 +72,10 @@ std::optional<Decoded> Decode(std::string_view text) {
     if (rest.substr(0, Idle.size()) == Idle) {
         rest.remove_prefix(Idle.size());
     } else {
-        const auto volume = TakeNumber(rest, "volume", '\n');
-        const auto index = TakeNumber(rest, "index", '\n');
-        const auto size = TakeNumber(rest, "size", '\n');
-        const auto units = TakeNumber(rest, "path", ' ');
+        const auto volume = TakeJournalNumber(rest, "volume", '\n');
+        const auto index = TakeJournalNumber(rest, "index", '\n');
+        const auto size = TakeJournalNumber(rest, "size", '\n');
+        const auto units = TakeJournalNumber(rest, "path", ' ');
         if (!volume || *volume > 0xFFFFFFFFULL || !index || !size || !units) {
             return std::nullopt;
         }
@@ -113,8 +87,8 @@ std::optional<Decoded> Decode(std::string_view text) {
             Win32JournalEntry{std::move(*path), static_cast<std::uint32_t>(*volume), *index, *size};
     }
     const std::size_t checked = text.size() - rest.size();
-    const auto check = TakeNumber(rest, "check", '\n');
-    if (!check || !rest.empty() || *check != Checksum(text.substr(0, checked))) {
+    const auto check = TakeJournalNumber(rest, "check", '\n');
+    if (!check || !rest.empty() || *check != JournalChecksum(text.substr(0, checked))) {
         return std::nullopt;
     }
     return decoded;
@@ -262,7 +236,7 @@ Win32JournalRecovery Win32AppendJournal::Recover() {
         return recovery; // idle: the last append finished
     }
     if (!decoded) {
-        recovery.outcome = Win32RecoveryOutcome::JournalDamaged;
+        recovery.outcome = RecoveryOutcome::JournalDamaged;
         recovery.path = path_;
         recovery.error = readError;
     } else {
@@ -278,32 +252,32 @@ Win32JournalRecovery Win32AppendJournal::Recover() {
             if (recovery.error == ERROR_SHARING_VIOLATION ||
                 recovery.error == ERROR_LOCK_VIOLATION) {
                 // Another program holds the file for now: a later start can still undo it.
-                recovery.outcome = Win32RecoveryOutcome::Failed;
+                recovery.outcome = RecoveryOutcome::Failed;
                 return recovery;
             }
-            recovery.outcome = Win32RecoveryOutcome::FileGone;
+            recovery.outcome = RecoveryOutcome::FileGone;
         } else if (::GetFileType(file.get()) != FILE_TYPE_DISK ||
                    ReadJournalEntry(file.get(), entry.path, now) != 0 ||
                    now.volumeSerial != entry.volumeSerial || now.fileIndex != entry.fileIndex) {
-            recovery.outcome = Win32RecoveryOutcome::FileReplaced;
+            recovery.outcome = RecoveryOutcome::FileReplaced;
         } else if (now.size <= entry.size) {
-            recovery.outcome = Win32RecoveryOutcome::NothingToUndo;
+            recovery.outcome = RecoveryOutcome::NothingToUndo;
         } else {
             LARGE_INTEGER end{};
             end.QuadPart = static_cast<LONGLONG>(entry.size);
             if (!::SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) ||
                 !::SetEndOfFile(file.get()) || !::FlushFileBuffers(file.get())) {
-                recovery.outcome = Win32RecoveryOutcome::Failed;
+                recovery.outcome = RecoveryOutcome::Failed;
                 recovery.error = ::GetLastError();
                 return recovery; // the journal stays, so a later start can try again
             }
-            recovery.outcome = Win32RecoveryOutcome::RolledBack;
+            recovery.outcome = RecoveryOutcome::RolledBack;
             recovery.keptSize = entry.size;
             recovery.removedSize = now.size - entry.size;
         }
     }
     if (const DWORD error = Clear(); error != 0) {
-        recovery.outcome = Win32RecoveryOutcome::Failed;
+        recovery.outcome = RecoveryOutcome::Failed;
         recovery.error = error;
     }
     return recovery;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/append_journal_text.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -18,18 +20,8 @@ struct Win32JournalEntry {
 // Fills `entry` with the open file's identity and size. Returns 0 or the Windows error.
 DWORD ReadJournalEntry(HANDLE file, std::wstring path, Win32JournalEntry& entry);
 
-enum class Win32RecoveryOutcome {
-    NoJournal,      // nothing was interrupted
-    NothingToUndo,  // the file is no longer than before the append
-    RolledBack,     // the file was cut back to its size before the append
-    FileGone,       // the file cannot be opened any more; nothing touched
-    FileReplaced,   // another file stands at the path now; nothing touched
-    JournalDamaged, // the journal could not be read or made sense of; nothing touched
-    Failed,         // the roll-back or the journal's clearing failed; the journal stays
-};
-
 struct Win32JournalRecovery {
-    Win32RecoveryOutcome outcome = Win32RecoveryOutcome::NoJournal;
+    RecoveryOutcome outcome = RecoveryOutcome::NoJournal;
     std::wstring path;             // the journal's file, or the journal itself when damaged
     std::uint64_t keptSize = 0;    // the size the file was cut back to
     std::uint64_t removedSize = 0; // the bytes of the torn record that were taken out

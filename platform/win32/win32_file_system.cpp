@@ -96,7 +96,7 @@ FileStatus Win32FileSystem::AppendDurably(const std::string& path,
     // A journal left by an append that could not be finished is undone first: a new entry
     // would overwrite it, and its torn record would stay for good.
     if (const Win32JournalRecovery left = journal_.Recover();
-        left.outcome == Win32RecoveryOutcome::Failed) {
+        left.outcome == RecoveryOutcome::Failed) {
         return {FileFailure::Other, static_cast<int>(left.error)};
     }
     // FILE_APPEND_DATA alone: every write lands at the end, whoever else writes the file.

@@ -61,29 +61,8 @@ std::string ErrorText(DWORD error) {
 } // namespace
 
 std::string DescribeWin32Recovery(const Win32JournalRecovery& recovery) {
-    const std::string file = Quoted(recovery.path);
-    const std::string why = ErrorText(recovery.error);
-    switch (recovery.outcome) {
-    case Win32RecoveryOutcome::NoJournal:
-        return "no interrupted append";
-    case Win32RecoveryOutcome::NothingToUndo:
-        return "an interrupted append to " + file + " left nothing to undo";
-    case Win32RecoveryOutcome::RolledBack:
-        return "an interrupted append to " + file +
-               " was undone: " + std::to_string(recovery.removedSize) +
-               " bytes of a torn record removed, " + std::to_string(recovery.keptSize) +
-               " bytes kept";
-    case Win32RecoveryOutcome::FileGone:
-        return "an interrupted append to " + file + " could not be undone, the file is gone" + why;
-    case Win32RecoveryOutcome::FileReplaced:
-        return "an interrupted append to " + file +
-               " was not undone: another file stands there now";
-    case Win32RecoveryOutcome::JournalDamaged:
-        return "the append journal " + file + " was damaged and is cleared; nothing undone" + why;
-    case Win32RecoveryOutcome::Failed:
-        return "an interrupted append to " + file + " could not be undone" + why;
-    }
-    return "unknown recovery outcome";
+    return DescribeRecoveryWords({recovery.outcome, Quoted(recovery.path), recovery.keptSize,
+                                  recovery.removedSize, ErrorText(recovery.error), "cleared"});
 }
 
 } // namespace quorvel

@@ -69,7 +69,7 @@ struct RecoveryCase {
     const char* label;
     std::wstring name;
     std::function<void(const TornAppend&)> change;
-    Win32RecoveryOutcome outcome;
+    RecoveryOutcome outcome;
     std::string fileBytes; // what the journal's file must hold afterwards; "-" when it is gone
     friend void PrintTo(const RecoveryCase& c, std::ostream* out) { *out << c.label; }
 };
@@ -92,13 +92,13 @@ TEST_P(Win32JournalRecoveryTest, UndoesOnlyWhatTheInterruptedAppendAdded) {
     } else {
         EXPECT_EQ(ReadBytes(torn.file), GetParam().fileBytes);
     }
-    if (recovery.outcome == Win32RecoveryOutcome::RolledBack) {
+    if (recovery.outcome == RecoveryOutcome::RolledBack) {
         EXPECT_EQ(recovery.keptSize, Kept.size());
         EXPECT_EQ(recovery.removedSize, Torn.size());
         EXPECT_EQ(recovery.path, torn.file);
     }
     EXPECT_EQ(ReadBytes(torn.another), Another);
-    EXPECT_EQ(files.RecoverInterruptedAppend().outcome, Win32RecoveryOutcome::NoJournal);
+    EXPECT_EQ(files.RecoverInterruptedAppend().outcome, RecoveryOutcome::NoJournal);
 }
 
 void NoChange(const TornAppend&) {}
@@ -126,16 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
         RecoveryCase{
             "noJournal", Plain,
             [](const TornAppend& torn) { ASSERT_TRUE(::DeleteFileW(torn.journal.c_str())); },
-            Win32RecoveryOutcome::NoJournal, WithTorn},
+            RecoveryOutcome::NoJournal, WithTorn},
         RecoveryCase{"noLongerThanRecorded", Plain,
                      [](const TornAppend& torn) { WriteBytes(torn.file, "short"); },
-                     Win32RecoveryOutcome::NothingToUndo, "short"},
-        RecoveryCase{"grown", Plain, NoChange, Win32RecoveryOutcome::RolledBack, Kept},
-        RecoveryCase{"grownCyrillic", Cyrillic, NoChange, Win32RecoveryOutcome::RolledBack, Kept},
-        RecoveryCase{"grownBeyondMaxPath", Deep, NoChange, Win32RecoveryOutcome::RolledBack, Kept},
+                     RecoveryOutcome::NothingToUndo, "short"},
+        RecoveryCase{"grown", Plain, NoChange, RecoveryOutcome::RolledBack, Kept},
+        RecoveryCase{"grownCyrillic", Cyrillic, NoChange, RecoveryOutcome::RolledBack, Kept},
+        RecoveryCase{"grownBeyondMaxPath", Deep, NoChange, RecoveryOutcome::RolledBack, Kept},
         RecoveryCase{"fileGone", Plain,
                      [](const TornAppend& torn) { ASSERT_TRUE(::DeleteFileW(torn.file.c_str())); },
-                     Win32RecoveryOutcome::FileGone, "-"},
+                     RecoveryOutcome::FileGone, "-"},
         // Another file moved to the path: same name, other file index.
         RecoveryCase{"fileReplaced", Plain,
                      [](const TornAppend& torn) {
@@ -143,20 +143,20 @@ INSTANTIATE_TEST_SUITE_P(
                          ASSERT_TRUE(::MoveFileExW((torn.file + L".new").c_str(), torn.file.c_str(),
                                                    MOVEFILE_REPLACE_EXISTING));
                      },
-                     Win32RecoveryOutcome::FileReplaced, "a new file, longer than before"},
+                     RecoveryOutcome::FileReplaced, "a new file, longer than before"},
         RecoveryCase{
             "journalGarbage", Plain,
             [](const TornAppend& torn) { WriteBytes(torn.journal, "\x01\x02 not a journal"); },
-            Win32RecoveryOutcome::JournalDamaged, WithTorn},
+            RecoveryOutcome::JournalDamaged, WithTorn},
         RecoveryCase{"journalEmpty", Plain,
                      [](const TornAppend& torn) { WriteBytes(torn.journal, ""); },
-                     Win32RecoveryOutcome::JournalDamaged, WithTorn},
+                     RecoveryOutcome::JournalDamaged, WithTorn},
         RecoveryCase{"journalCutShort", Plain,
                      [](const TornAppend& torn) {
                          const std::string bytes = JournalBytes(torn);
                          WriteBytes(torn.journal, bytes.substr(0, bytes.size() / 2));
                      },
-                     Win32RecoveryOutcome::JournalDamaged, WithTorn},
+                     RecoveryOutcome::JournalDamaged, WithTorn},
         // One digit of the size changed: the check line catches it.
         RecoveryCase{"journalSizeAltered", Plain,
                      [](const TornAppend& torn) {
@@ -166,13 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
                          bytes[at + 5] = '0';
                          WriteBytes(torn.journal, bytes);
                      },
-                     Win32RecoveryOutcome::JournalDamaged, WithTorn}),
+                     RecoveryOutcome::JournalDamaged, WithTorn}),
     [](const auto& row) { return std::string(row.param.label); });
 
 struct CrashCase {
     const char* label;
     int tornBytes; // how much of the record the child wrote before it was terminated
-    Win32RecoveryOutcome outcome;
+    RecoveryOutcome outcome;
     friend void PrintTo(const CrashCase& c, std::ostream* out) { *out << c.label; }
 };
 
@@ -217,8 +217,8 @@ TEST_P(Win32AppendCrashTest, TheRecoveryRestoresTheFileByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Win32AppendCrashTest,
-    testing::Values(CrashCase{"beforeTheFirstByte", 0, Win32RecoveryOutcome::NothingToUndo},
-                    CrashCase{"inTheRecord", 100000, Win32RecoveryOutcome::RolledBack}),
+    testing::Values(CrashCase{"beforeTheFirstByte", 0, RecoveryOutcome::NothingToUndo},
+                    CrashCase{"inTheRecord", 100000, RecoveryOutcome::RolledBack}),
     [](const auto& row) { return std::string(row.param.label); });
 
 class Win32JournalAppendTest : public testing::Test {
@@ -240,7 +240,7 @@ TEST_F(Win32JournalAppendTest, AFinishedAppendClearsTheJournal) {
     ASSERT_TRUE(Append(file_, "second\r\n").Ok());
     ASSERT_TRUE(std::filesystem::exists(journal_));
     const Win32JournalRecovery recovery = Win32AppendJournal(journal_).Recover();
-    EXPECT_EQ(recovery.outcome, Win32RecoveryOutcome::NoJournal) << DescribeWin32Recovery(recovery);
+    EXPECT_EQ(recovery.outcome, RecoveryOutcome::NoJournal) << DescribeWin32Recovery(recovery);
     EXPECT_EQ(ReadBytes(file_), Kept + "second\r\n");
 }
 
@@ -259,7 +259,7 @@ TEST_F(Win32JournalAppendTest, AnAppendThatCannotBeJournalledFailsAndWritesNothi
 // The saved folder's text may hold control characters; the log line must not pass them on.
 TEST(DescribeWin32RecoveryTest, NamesTheFileWithoutPrefixAndWithControlsEscaped) {
     Win32JournalRecovery recovery;
-    recovery.outcome = Win32RecoveryOutcome::RolledBack;
+    recovery.outcome = RecoveryOutcome::RolledBack;
     recovery.path = L"\\\\?\\C:\\save\\\x1b[2Jname\n\u0437.txt";
     recovery.keptSize = 14;
     recovery.removedSize = 10;
@@ -269,7 +269,7 @@ TEST(DescribeWin32RecoveryTest, NamesTheFileWithoutPrefixAndWithControlsEscaped)
     EXPECT_NE(line.find("\"C:\\save\\\\x1B[2Jname\\x0A\xD0\xB7.txt\""), std::string::npos) << line;
     EXPECT_NE(line.find("10 bytes"), std::string::npos) << line;
 
-    recovery.outcome = Win32RecoveryOutcome::FileGone;
+    recovery.outcome = RecoveryOutcome::FileGone;
     recovery.path = L"\\\\?\\UNC\\server\\share\\n.txt";
     recovery.error = ERROR_FILE_NOT_FOUND;
     const std::string gone = DescribeWin32Recovery(recovery);

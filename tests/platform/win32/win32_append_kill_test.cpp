@@ -92,9 +92,8 @@ TEST(Win32AppendKillTest, ATerminatedAppendLeavesOnlyWholeRecords) {
             static_cast<int>(std::count(reportedLines.begin(), reportedLines.end(), '\n'));
         Win32FileSystem files(journal.wstring());
         const Win32JournalRecovery recovery = files.RecoverInterruptedAppend();
-        ASSERT_NE(recovery.outcome, Win32RecoveryOutcome::Failed)
-            << DescribeWin32Recovery(recovery);
-        torn += recovery.outcome == Win32RecoveryOutcome::RolledBack ? 1 : 0;
+        ASSERT_NE(recovery.outcome, RecoveryOutcome::Failed) << DescribeWin32Recovery(recovery);
+        torn += recovery.outcome == RecoveryOutcome::RolledBack ? 1 : 0;
 
         const int whole = WholeRecords(ReadBytes(file));
         ASSERT_GE(whole, 0) << "a torn record stayed";
