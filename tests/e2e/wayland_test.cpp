@@ -4,7 +4,11 @@
 #include "tests/e2e/quorvel_test.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace quorvel::e2e {
 namespace {
@@ -31,14 +35,19 @@ protected:
         return session_.ProgramEnvironment({std::string("WAYLAND_DISPLAY=") + Socket});
     }
 
-    // Starts Weston; says why not when it cannot run here.
-    std::string StartWeston() {
+    // Starts Weston, with its Xwayland when asked; says why not when it cannot run here.
+    std::string StartWeston(bool xwayland = false) {
+        std::vector<std::string> argv{"weston",
+                                      "--backend=x11-backend.so",
+                                      std::string("--socket=") + Socket,
+                                      "--width=800",
+                                      "--height=600",
+                                      "--idle-time=0"};
+        if (xwayland) {
+            argv.emplace_back("--xwayland");
+        }
         weston_ = std::make_unique<ChildProcess>(
-            ChildSpec{{"weston", "--backend=x11-backend.so", std::string("--socket=") + Socket,
-                       "--width=800", "--height=600", "--idle-time=0"},
-                      WaylandEnvironment(),
-                      session_.root() + "/weston.log",
-                      std::nullopt});
+            ChildSpec{argv, WaylandEnvironment(), session_.root() + "/weston.log", std::nullopt});
         const std::string socket = session_.runtimeFolder() + "/" + Socket;
         const auto deadline = Clock::now() + Patience;
         while (!fs::exists(socket)) {
@@ -89,6 +98,22 @@ protected:
         return false;
     }
 
+    // Xwayland's display as Weston's log names it (it starts the server at the first client),
+    // or nothing within Patience.
+    std::optional<std::string> XwaylandDisplay() const {
+        constexpr std::string_view Listening = "xserver listening on display ";
+        const auto deadline = Clock::now() + Patience;
+        while (Clock::now() < deadline) {
+            const std::string log = ReadBytes(session_.root() + "/weston.log");
+            if (const std::size_t at = log.find(Listening); at != std::string::npos) {
+                const std::size_t from = at + Listening.size();
+                return log.substr(from, log.find_first_of("\r\n", from) - from);
+            }
+            std::this_thread::sleep_for(milliseconds(20));
+        }
+        return std::nullopt;
+    }
+
     std::unique_ptr<ChildProcess> weston_;
     std::unique_ptr<ChildProcess> copier_;
     std::uint32_t westonWindow_ = 0;
@@ -113,6 +138,32 @@ TEST_F(WaylandTest, StartsReadsTheClipboardAndSavesOnEnter) {
     ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
     EXPECT_EQ(ReadBytes(session_.saveFolder() + "wayland.txt"), std::string(ClipText) + "\r\n");
     EXPECT_EQ(session_.StoredValue("Transp"), "128");
+}
+
+// Under Xwayland the X reader asks Weston's X selection bridge for the Wayland clipboard: the
+// text of the start must arrive whole, never as an empty one. (Weston gives a new X window no
+// keyboard here, and XTest into its Xwayland reaches no window, so the save is not pressed.)
+TEST_F(WaylandTest, UnderXwaylandReadsTheWaylandClipboardOfTheStart) {
+    if (const std::string whyNot = StartWeston(true); !whyNot.empty()) {
+        GTEST_SKIP() << whyNot;
+    }
+    const auto xDisplay = XwaylandDisplay();
+    ASSERT_TRUE(xDisplay.has_value()) << ReadBytes(session_.root() + "/weston.log");
+    ASSERT_TRUE(SetClipboard(ClipText)) << "wl-copy did not take the clipboard";
+    session_.WriteSettings();
+    program_ = session_.Launch({"the source"}, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + *xDisplay,
+                                                std::string("WAYLAND_DISPLAY=") + Socket,
+                                                "QT_LOGGING_RULES=quorvel.clipboard.debug=true"});
+    const std::string arrived = "the captured text arrived: readable, " +
+                                std::to_string(std::string_view(ClipText).size()) + " bytes";
+    const auto deadline = Clock::now() + Patience;
+    while (session_.ProgramLog().find(arrived) == std::string::npos && program_->Running() &&
+           Clock::now() < deadline) {
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    EXPECT_NE(session_.ProgramLog().find(arrived), std::string::npos) << session_.ProgramLog();
+    EXPECT_NE(session_.ProgramLog().find("as UTF8_STRING"), std::string::npos)
+        << session_.ProgramLog();
 }
 
 } // namespace

@@ -23,6 +23,7 @@ START_TEXT = "текст at start 🙂"
 LATER_TEXT = "copied after the window showed"
 COMPOSITOR = ""
 PROGRAM = ""
+GRAB = ""
 pyatspi = None  # imported once the accessibility bus runs
 ACCESSIBILITY_BUS = None
 
@@ -51,8 +52,9 @@ def walk(node):
 class Desktop:
     """One compositor with its Xwayland, the accessibility bus and a home of the case's own."""
 
-    def __init__(self, compositor, unfocused_windows=False):
+    def __init__(self, compositor, unfocused_windows=False, window_rule=None):
         self.unfocused_windows = unfocused_windows
+        self.window_rule = window_rule
         self.root = tempfile.mkdtemp(prefix="quorvel-%s-" % compositor)
         self.processes = []
         self.remote_desktop = None
@@ -102,9 +104,19 @@ class Desktop:
                 config.write("[General]\ncount=1\nrules=1\n\n[1]\nDescription=unfocused\n"
                              "wmclass=quorvel\nwmclassmatch=1\n"
                              "acceptfocus=false\nacceptfocusrule=2\n")
+        if self.window_rule is not None:
+            # The rule file a user imports holds the rules as groups; kwinrulesrc lists them.
+            with open(self.window_rule) as rule, \
+                    open(os.path.join(self.root, "config", "kwinrulesrc"), "w") as config:
+                groups = [line.strip()[1:-1] for line in rule if line.startswith("[")]
+                rule.seek(0)
+                config.write("[General]\ncount=%d\nrules=%s\n\n" % (len(groups), ",".join(groups)))
+                config.write(rule.read())
         self.start([binary, "--virtual", "--no-lockscreen", "--xwayland", "--socket", SOCKET,
                     "--width", "1024", "--height", "768"],
-                   env=dict(self.env, KWIN_COMPOSE="O2", KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1"))
+                   env=dict(self.env, KWIN_COMPOSE="O2",
+                            # A script's print() goes to KWin's log through this category.
+                            QT_LOGGING_RULES="kwin_scripting=true", KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1"))
         # KWin's Xwayland lets the user's own clients in without an authority file.
         self.use_xwayland(None)
 
@@ -203,6 +215,34 @@ class Desktop:
                   for y in range(height) for x in range(width)]
         return width, height, pixels
 
+    def kwin_window_state(self, resource_class):
+        """[keepAbove, skipTaskbar, skipPager, skipSwitcher] of the window of that class as KWin
+        itself holds them, or None while there is none: a script run through KWin's scripting
+        service prints them to KWin's log, marked with the run's number."""
+        import dbus
+        self.scripts_run = getattr(self, "scripts_run", 0) + 1
+        mark = "WINDOW-STATE-%d " % self.scripts_run
+        script = os.path.join(self.root, "window_state_%d.js" % self.scripts_run)
+        with open(script, "w") as source:
+            source.write("var found = 'none';\n"
+                         "workspace.clientList().forEach(function (w) {\n"
+                         "    if (w.resourceClass == '%s')\n"
+                         "        found = [w.keepAbove, w.skipTaskbar, w.skipPager,\n"
+                         "                 w.skipSwitcher].join(' ');\n"
+                         "});\n"
+                         "print('%s' + found);\n" % (resource_class, mark))
+        bus = dbus.SessionBus()
+        number = bus.call_blocking("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting",
+                                   "loadScript", "ss", (script, mark.strip()))
+        bus.call_blocking("org.kde.KWin", "/%d" % number, "org.kde.kwin.Script", "run", "", ())
+
+        def printed():
+            with open(os.path.join(self.root, "kwin_wayland.log"), errors="replace") as log:
+                lines = [line for line in log if mark in line]
+            return lines[-1].split(mark)[1].split() if lines else None
+        words = wait_for(printed, "the script's answer")
+        return None if words == ["none"] else [word == "true" for word in words]
+
     def log(self):
         texts = []
         for path in sorted(glob.glob(os.path.join(self.root, "*.log"))):
@@ -279,14 +319,15 @@ class ProgramUnderCompositor(unittest.TestCase):
         self.assertEqual(self.save_and_read("wayland", "wayland", START_TEXT, press="enter"),
                          (START_TEXT + "\r\n").encode(), self.desktop.log())
 
-    def save_and_read(self, platform, owner, start_text, focused=None, press="button"):
+    def save_and_read(self, platform, owner, start_text, focused=None, press="button",
+                      argv=None, env=None, save_name="Сохранить"):
         desktop = self.desktop
         with open(os.path.join(desktop.root, "config/Quorvel/Quorvel.conf"), "w") as store:
             store.write("[Settings]\nPathSave=%s\n" % desktop.save_folder)
         if start_text is not None:
             desktop.own_clipboard(owner, start_text)
-        program = desktop.start([PROGRAM, "https://example.org/source"],
-                                env=dict(desktop.env, QT_QPA_PLATFORM=platform))
+        program = desktop.start(argv or [PROGRAM, "https://example.org/source"],
+                                env=dict(desktop.env, QT_QPA_PLATFORM=platform, **(env or {})))
         if press == "enter":
             focused = True  # the keys go to the focused window
         try:
@@ -303,7 +344,7 @@ class ProgramUnderCompositor(unittest.TestCase):
         if press == "enter":
             desktop.press_enter(platform)
         else:
-            save = wait_for(lambda: self.find(frame, pyatspi.ROLE_PUSH_BUTTON, "Сохранить"),
+            save = wait_for(lambda: self.find(frame, pyatspi.ROLE_PUSH_BUTTON, save_name),
                             "the save picture")
             action = save.queryAction()
             names = [action.getName(i) for i in range(action.nActions)]
@@ -336,6 +377,66 @@ class ProgramUnderCompositor(unittest.TestCase):
             if node.getRole() == role and node.name == name:
                 return node
         return None
+
+
+# The grab helper under a compositor that refuses wtype's keys: what it says, by language.
+# The program speaks the same language: its save picture's name.
+GRAB_REFUSALS = [
+    ("en", "en_US.UTF-8", "could not send Ctrl+C: this compositor does not let wtype type",
+     "Save"),
+    ("ru", "ru_RU.UTF-8", "не удалось послать Ctrl+C: этот композитор не даёт wtype печатать",
+     "Сохранить"),
+]
+
+
+def add_grab_case(name, locale, refusal, save_name):
+    def test(self):
+        # The helper finds the program on PATH; exec keeps its process for the bus lookup.
+        folder = os.path.join(self.desktop.root, "bin")
+        os.makedirs(folder)
+        os.symlink(PROGRAM, os.path.join(folder, "quorvel"))
+        env = {"PATH": folder + ":" + os.environ.get("PATH", "/usr/bin:/bin"), "LANG": locale,
+               "LC_ALL": "", "LC_MESSAGES": ""}
+        saved = self.save_and_read("wayland", "wayland", START_TEXT, argv=[GRAB], env=env,
+                                   save_name=save_name)
+        with open(os.path.join(self.desktop.root, "quorvel-grab.log"), "rb") as log:
+            said = log.read().decode(errors="replace")
+        self.assertIn("quorvel-grab: " + refusal, said)
+        # Started with the clipboard as it was, and no source.
+        self.assertEqual(saved, (START_TEXT + "\r\n").encode(), self.desktop.log())
+    setattr(ProgramUnderCompositor, "test_grab_refused_by_wtype_files_the_clipboard_" + name,
+            test)
+
+
+for case in GRAB_REFUSALS:
+    add_grab_case(*case)
+
+
+class WindowRule(unittest.TestCase):
+    """What KWin makes of the program's window with the window rule the package ships, and
+    without it: a Wayland program cannot ask for keep-above or to stay out of the task bar."""
+
+    RULE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                        "../../packaging/examples/quorvel.kwinrule")
+
+    def setUp(self):
+        if COMPOSITOR != "kwin":
+            self.skipTest("window rules are KWin's")
+
+    def window_state(self, rule, platform):
+        desktop = Desktop(COMPOSITOR, window_rule=rule)
+        self.addCleanup(desktop.close)
+        desktop.start([PROGRAM], env=dict(desktop.env, QT_QPA_PLATFORM=platform))
+        try:
+            return wait_for(lambda: desktop.kwin_window_state("quorvel"), "the window in KWin")
+        except AssertionError as error:
+            self.fail("%s\n%s" % (error, desktop.log()))
+
+    def test_the_shipped_rule_keeps_the_window_above_and_out_of_the_task_bar(self):
+        self.assertEqual(self.window_state(self.RULE, "wayland"), [True] * 4)
+
+    def test_without_a_rule_the_window_is_neither_above_nor_out_of_the_task_bar(self):
+        self.assertEqual(self.window_state(None, "wayland"), [False] * 4)
 
 
 class Opacity(unittest.TestCase):
@@ -398,6 +499,7 @@ for case in CASES:
 
 if __name__ == "__main__":
     COMPOSITOR, PROGRAM = sys.argv[1], sys.argv[2]
+    GRAB = os.path.join(os.path.dirname(PROGRAM), "packaging", "quorvel-grab")
     if shutil.which({"kwin": "kwin_wayland", "mutter": "mutter"}[COMPOSITOR]) is None:
         print("SKIP: %s is not installed" % COMPOSITOR)
         sys.exit(77)
