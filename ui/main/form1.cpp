@@ -186,8 +186,6 @@ void Form1::ShowCentred() {
     winId();
     HideFromTaskList(windowHandle());
     show();
-    // The icon is only for the window manager's lists: not worth delaying the first frame.
-    SetProgramIcon();
     activateWindow();
     Text5->setFocus(Qt::OtherFocusReason);
 }
@@ -670,9 +668,11 @@ void Form1::SetNoteText(const std::string& text) {
 void Form1::paintEvent(QPaintEvent*) {
     if (!firstPaintSeen_) {
         firstPaintSeen_ = true;
-        // Once the window is on screen: with sounds on, load the sound system in the time before
-        // the first key, so that Enter does not wait for it.
+        // Once the window is on screen: the icon is only for the window manager's lists, and
+        // with sounds on the sound system loads in the time before the first key, so that Enter
+        // does not wait for it. Neither is worth delaying the first frame.
         QTimer::singleShot(0, this, [this] {
+            SetProgramIcon();
             if (SoundsValue() == 1) {
                 services_.cues.Prepare();
             }
