@@ -3,7 +3,6 @@
 #include "core/name_rules.h"
 #include "core/save_capture.h"
 #include "platform/posix/regular_file_bytes.h"
-#include "platform/qt/built_in_picture.h"
 #include "platform/qt/log_category.h"
 #include "platform/services/taskbar_hint.h"
 #include "resources/resource_paths.h"
@@ -13,7 +12,6 @@
 #include "ui/main/file_failure_text.h"
 #include "ui/main/focus_ring.h"
 #include "ui/main/note_pad.h"
-#include "ui/main/skin_words.h"
 #include "ui/main/twips.h"
 #include "ui/main/window_accessible.h"
 #include "ui/main/window_effects.h"
@@ -114,6 +112,9 @@ void DropForbiddenCommittedChars(QInputMethodEvent* input) {
 Form1::Form1(Form1Services services, Form1Start start)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), services_(services),
       start_(std::move(start)), prefixText_(QString::fromStdString(PrefixSetting.design)) {
+    // First, so that it is made while the controls are built.
+    builtInSkin_.emplace(resources::AtScale(resources::SkinPath(), qApp->devicePixelRatio()),
+                         tr("Источник"), tr("Папка"));
     setAttribute(Qt::WA_QuitOnClose, false);
     PrepareWindowAlpha(this);
     InstallMainWindowAccessibility();
@@ -193,9 +194,7 @@ void Form1::ShowCentred() {
 void Form1::LoadSkin() {
     // Far above any skin picture; a file this large is not one.
     constexpr std::size_t MaxSkinFileBytes = std::size_t{16} * 1024 * 1024;
-    skin_ = BuiltInPicture(resources::AtScale(resources::SkinPath(), qApp->devicePixelRatio()),
-                           resources::SkinFormat);
-    DrawSkinWords(skin_, tr("Источник"), tr("Папка"));
+    skin_ = builtInSkin_->Picture();
     for (const QString& file : start_.skinFiles) {
         // Read through a non-blocking open: a named pipe put there must not hang the start-up
         // (with the instance lock held). A missing file, one refused or one that is not a
