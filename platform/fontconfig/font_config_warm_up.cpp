@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fontconfig/fontconfig.h>
+#include <system_error>
 
 namespace quorvel {
 namespace {
@@ -21,7 +22,11 @@ FontConfigWarmUp::FontConfigWarmUp() {
         FcInit();
         return;
     }
-    loader_ = std::jthread([] { FcInit(); });
+    try {
+        loader_ = std::jthread([] { FcInit(); });
+    } catch (const std::system_error&) {
+        FcInit(); // no thread to be had: load it here, as the toolkit would have
+    }
 }
 
 void FontConfigWarmUp::Wait() {

@@ -8,8 +8,9 @@
 
 namespace quorvel {
 
+// Where no thread can be had, the skin is made when Picture() first asks for it.
 BuiltInSkin::BuiltInSkin(QString path, QString sourceWord, QString folderWord)
-    : making_(std::async(std::launch::async,
+    : making_(std::async(std::launch::async | std::launch::deferred,
                          [path = std::move(path), sourceWord = std::move(sourceWord),
                           folderWord = std::move(folderWord)] {
                              QImage skin = BuiltInImage(path, resources::SkinFormat);
