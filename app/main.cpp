@@ -31,13 +31,14 @@ int main(int argc, char** argv) {
     if (!early.instanceLock->TryAcquire()) {
         return 0;
     }
-
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};
-    // Only while the toolkit connects: see XPixelsByRequest.
+    // Only while the toolkit connects: see XPixelsByRequest. Set before the font warm-up starts
+    // and taken back after it ended, as the environment must not change while it reads it.
     auto pixelsByRequest = std::make_unique<XPixelsByRequest>();
+    // Overlaps the toolkit's connection to the display; the window's first font waits for it.
+    const std::unique_ptr<FontWarmUp> fontWarmUp = StartFontWarmUp();
     QApplication app(toolkitArgc, toolkitArgv);
-    pixelsByRequest.reset();
     // The program's texts and Qt's dialogs speak one language, whatever the locale.
     const QString uiLanguage =
         QString::fromStdString(UiLanguage(QLocale::system().name().toStdString()));
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
     QtFolderDialog folderDialog;
     DesktopUrlOpener urls;
 
+    fontWarmUp->Wait();
+    pixelsByRequest.reset();
     Form1Start start;
     start.sourceText = early.sourceText;
     start.defaultFolderText = DefaultSaveFolderText(programFolder);

@@ -7,7 +7,7 @@ namespace quorvel::resources {
 
 // Where the built-in pictures and sounds sit in the program's resources.
 inline QString SkinPath() {
-    return QStringLiteral(":/skin/skin.png");
+    return QStringLiteral(":/skin/skin.ppm");
 }
 inline QString IconPath(int size) {
     return QStringLiteral(":/icon/quorvel-%1.png").arg(size);
@@ -20,9 +20,11 @@ inline QString CuePath(const QString& name) {
     return QStringLiteral(":/sounds/%1.wav").arg(name);
 }
 
-// The built-in pictures' formats, as the image reader names them. The start-up pictures are PNG,
-// which QtGui reads itself: no image plugin is loaded before the window shows.
-inline constexpr char SkinFormat[] = "png";
+// The built-in pictures' formats, as the image reader names them. The start-up pictures are ones
+// QtGui reads itself, so no image plugin is loaded before the window shows; the skin is raw
+// pixels (PPM), as it is decoded before the first paint and a PNG's decoding costs several times
+// more.
+inline constexpr char SkinFormat[] = "ppm";
 inline constexpr char IconFormat[] = "png";
 inline constexpr char AboutPictureFormat[] = "jpeg";
 

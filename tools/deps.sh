@@ -17,7 +17,7 @@ packages=(
     build-essential cmake ninja-build pkg-config clang clang-format clang-tidy libclang-rt-dev
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-wayland
     qt6-translations-l10n
-    libxcb1-dev libgl-dev libxkbcommon-dev libwayland-dev
+    libxcb1-dev libfontconfig-dev libgl-dev libxkbcommon-dev libwayland-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # headless test runs
     xvfb xauth x11-utils xdotool xclip openbox fonts-dejavu-core libx11-dev libxtst-dev strace

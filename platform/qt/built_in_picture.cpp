@@ -8,16 +8,20 @@
 
 namespace quorvel {
 
-QPixmap BuiltInPicture(const QString& path, const char* format) {
+QImage BuiltInImage(const QString& path, const char* format) {
     QImageReader reader(path, QByteArray(format));
     reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull()) {
         qCWarning(uiLog).noquote()
             << QStringLiteral("built-in picture %1 not read: %2").arg(path, reader.errorString());
-        return {};
     }
-    return QPixmap::fromImage(image);
+    return image;
+}
+
+QPixmap BuiltInPicture(const QString& path, const char* format) {
+    const QImage image = BuiltInImage(path, format);
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -9,5 +10,7 @@ namespace quorvel {
 // otherwise loads every image plugin installed to ask each whether it can read the picture.
 // A null pixmap when the picture cannot be read.
 QPixmap BuiltInPicture(const QString& path, const char* format);
+// The same as an image, which any thread may read and draw on.
+QImage BuiltInImage(const QString& path, const char* format);
 
 } // namespace quorvel

@@ -1,3 +1,4 @@
+#include "platform/fontconfig/font_config_warm_up.h"
 #include "platform/posix/command_line.h"
 #include "platform/posix/flock_instance_lock.h"
 #include "platform/posix/posix_file_system.h"
@@ -23,6 +24,10 @@ namespace quorvel {
 EarlyServices MakeEarlyServices(int argc, char** argv) {
     return {SourceTextFromArguments(argc, argv),
             std::make_unique<FlockInstanceLock>(InstanceLockPath())};
+}
+
+std::unique_ptr<FontWarmUp> StartFontWarmUp() {
+    return std::make_unique<FontConfigWarmUp>();
 }
 
 PlatformServices MakePlatformServices() {

@@ -3,6 +3,7 @@
 #include "platform/clipboard_reader.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/font_warm_up.h"
 #include "platform/instance_lock.h"
 #include "platform/process_control.h"
 
@@ -23,6 +24,10 @@ struct EarlyServices {
 
 // The one place that knows which OS the program runs on; main() builds everything from these.
 EarlyServices MakeEarlyServices(int argc, char** argv);
+
+// Starts the font set's loading off the UI thread; once the instance lock is held, as a second
+// instance ends at once. Wait() before the first window is built.
+std::unique_ptr<FontWarmUp> StartFontWarmUp();
 
 // The rest, once the QApplication exists and the instance lock is held.
 struct PlatformServices {

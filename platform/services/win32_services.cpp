@@ -29,6 +29,20 @@ EarlyServices MakeEarlyServices(int /*argc*/, char** /*argv*/) {
     return {SourceTextOfThisProcess(), std::make_unique<Win32InstanceLock>()};
 }
 
+namespace {
+
+// The system's fonts need no loading of a configuration here.
+class NoFontWarmUp final : public FontWarmUp {
+public:
+    void Wait() override {}
+};
+
+} // namespace
+
+std::unique_ptr<FontWarmUp> StartFontWarmUp() {
+    return std::make_unique<NoFontWarmUp>();
+}
+
 PlatformServices MakePlatformServices() {
     PlatformServices services;
     services.clipboard = std::make_unique<Win32ClipboardReader>();

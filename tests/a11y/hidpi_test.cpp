@@ -41,8 +41,8 @@ TEST_F(Form1Test, AtTwiceTheScaleTheSkinIsItsSharpPicture) {
     Start();
     const QImage shot = form_->grab().toImage();
     ASSERT_EQ(shot.size(), QSize(522, 88 * 2));
-    const QImage sharp(QStringLiteral(":/skin/skin@2x.png"));
-    const QImage blown = QImage(QStringLiteral(":/skin/skin.png"))
+    const QImage sharp(QStringLiteral(":/skin/skin@2x.ppm"));
+    const QImage blown = QImage(QStringLiteral(":/skin/skin.ppm"))
                              .scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const double fromSharp = MeanDifference(Crop(shot, ToolsArea, 2), Crop(sharp, ToolsArea, 2));
     const double fromBlown = MeanDifference(Crop(shot, ToolsArea, 2), Crop(blown, ToolsArea, 2));

@@ -21,7 +21,7 @@ int PixelsThatDiffer(const QImage& a, const QImage& b) {
 TEST_F(Form1Test, TheBuiltInSkinCarriesTheWordsOfTheOptionBoxes) {
     Start();
     const QImage shown = form_->skin().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage plain = QImage(QStringLiteral(":/skin/skin.png")).convertToFormat(shown.format());
+    const QImage plain = QImage(QStringLiteral(":/skin/skin.ppm")).convertToFormat(shown.format());
     ASSERT_EQ(shown.size(), plain.size());
     EXPECT_GT(PixelsThatDiffer(shown.copy(WordsArea), plain.copy(WordsArea)), 50);
     // Nothing but the words is drawn over it.

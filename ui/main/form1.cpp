@@ -2,7 +2,6 @@
 
 #include "core/name_rules.h"
 #include "core/save_capture.h"
-#include "platform/qt/built_in_picture.h"
 #include "platform/qt/log_category.h"
 #include "platform/regular_file_bytes.h"
 #include "platform/services/key_input.h"
@@ -14,7 +13,6 @@
 #include "ui/main/file_failure_text.h"
 #include "ui/main/focus_ring.h"
 #include "ui/main/note_pad.h"
-#include "ui/main/skin_words.h"
 #include "ui/main/twips.h"
 #include "ui/main/window_accessible.h"
 #include "ui/main/window_effects.h"
@@ -115,6 +113,9 @@ void DropForbiddenCommittedChars(QInputMethodEvent* input) {
 Form1::Form1(Form1Services services, Form1Start start)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), services_(services),
       start_(std::move(start)), prefixText_(QString::fromStdString(PrefixSetting.design)) {
+    // First, so that it is made while the controls are built.
+    builtInSkin_.emplace(resources::AtScale(resources::SkinPath(), qApp->devicePixelRatio()),
+                         tr("Источник"), tr("Папка"));
     setAttribute(Qt::WA_QuitOnClose, false);
     PrepareWindowAlpha(this);
     InstallMainWindowAccessibility();
@@ -187,8 +188,6 @@ void Form1::ShowCentred() {
     winId();
     HideFromTaskList(windowHandle());
     show();
-    // The icon is only for the window manager's lists: not worth delaying the first frame.
-    SetProgramIcon();
     activateWindow();
     Text5->setFocus(Qt::OtherFocusReason);
     // The first key is most often Enter: what the toolkit does at a first key is done before.
@@ -198,9 +197,7 @@ void Form1::ShowCentred() {
 void Form1::LoadSkin() {
     // Far above any skin picture; a file this large is not one.
     constexpr std::size_t MaxSkinFileBytes = std::size_t{16} * 1024 * 1024;
-    skin_ = BuiltInPicture(resources::AtScale(resources::SkinPath(), qApp->devicePixelRatio()),
-                           resources::SkinFormat);
-    DrawSkinWords(skin_, tr("Источник"), tr("Папка"));
+    skin_ = builtInSkin_->Picture();
     for (const QString& file : start_.skinFiles) {
         // Read through a non-blocking open: a named pipe put there must not hang the start-up
         // (with the instance lock held). A missing file, one refused or one that is not a
@@ -673,9 +670,11 @@ void Form1::SetNoteText(const std::string& text) {
 void Form1::paintEvent(QPaintEvent*) {
     if (!firstPaintSeen_) {
         firstPaintSeen_ = true;
-        // Once the window is on screen: with sounds on, load the sound system in the time before
-        // the first key, so that Enter does not wait for it.
+        // Once the window is on screen: the icon is only for the window manager's lists, and
+        // with sounds on the sound system loads in the time before the first key, so that Enter
+        // does not wait for it. Neither is worth delaying the first frame.
         QTimer::singleShot(0, this, [this] {
+            SetProgramIcon();
             if (SoundsValue() == 1) {
                 services_.cues.Prepare();
             }

@@ -4,6 +4,7 @@
 #include "core/folder_mode.h"
 #include "settings/load_settings.h"
 #include "settings/setting_values.h"
+#include "ui/main/built_in_skin.h"
 #include "ui/main/form1_services.h"
 #include "ui/main/wait_cursor.h"
 
@@ -174,6 +175,8 @@ private:
     LateText lateText_ = LateText::Off;
     bool everActive_ = false;
     QMetaObject::Connection clipboardWatch_;
+    // Being made from the start of the constructor; LoadSkin takes it.
+    std::optional<BuiltInSkin> builtInSkin_;
     QPixmap skin_;
     QPoint dragOffset_;
     bool draggingByHand_ = false;

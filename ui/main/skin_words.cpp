@@ -16,7 +16,7 @@ constexpr qreal FolderBaseline = 76.5;
 
 } // namespace
 
-void DrawSkinWords(QPixmap& skin, const QString& sourceWord, const QString& folderWord) {
+void DrawSkinWords(QImage& skin, const QString& sourceWord, const QString& folderWord) {
     QPainter painter(&skin);
     painter.setRenderHint(QPainter::TextAntialiasing);
     QFont font(QStringLiteral("DejaVu Sans"));
