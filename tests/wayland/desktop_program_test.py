@@ -330,6 +330,10 @@ class ProgramUnderCompositor(unittest.TestCase):
                                 env=dict(desktop.env, QT_QPA_PLATFORM=platform, **(env or {})))
         if press == "enter":
             focused = True  # the keys go to the focused window
+        if focused is None and COMPOSITOR == "mutter":
+            # Without data-control the text of the start is read at the first focus: a copy
+            # made before it would be the first change the window sees.
+            focused = True
         try:
             app = wait_for(lambda: self.find_application(program.pid), "the program on the bus")
             frame = wait_for(lambda: self.find(app, pyatspi.ROLE_FRAME, "Quorvel"), "the window")
