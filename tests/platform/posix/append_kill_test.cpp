@@ -4,13 +4,13 @@
 #include "platform/posix/posix_file_system.h"
 #include "platform/regular_file_bytes.h"
 #include "tests/support/child_process.h"
+#include "tests/support/numbered_records.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <random>
@@ -24,44 +24,13 @@ constexpr std::size_t RecordBytes = 20 * 1024 * 1024;
 constexpr int Rounds = 30;
 constexpr char Seed[] = "SEED 0 4\nseed\nEND seed\n";
 
-// The number at the front of `rest`, which then moves past it and the `end` character.
-bool TakeNumber(std::string_view& rest, char end, std::size_t& value) {
-    const auto [next, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-    if (error != std::errc() || next == rest.data() + rest.size() || *next != end) {
-        return false;
-    }
-    rest.remove_prefix(static_cast<std::size_t>(next - rest.data()) + 1);
-    return true;
-}
-
 // The whole records after the seed, or -1 when anything in the file is not a whole record.
 int WholeRecords(std::string_view bytes) {
     if (bytes.substr(0, std::string_view(Seed).size()) != Seed) {
         return -1;
     }
     bytes.remove_prefix(std::string_view(Seed).size());
-    int records = 0;
-    while (!bytes.empty()) {
-        std::size_t number = 0;
-        std::size_t length = 0;
-        if (bytes.substr(0, 4) != "REC ") {
-            return -1;
-        }
-        bytes.remove_prefix(4);
-        if (!TakeNumber(bytes, ' ', number) || !TakeNumber(bytes, '\n', length) ||
-            bytes.size() < length ||
-            bytes.substr(0, length).find_first_not_of('x') != std::string_view::npos) {
-            return -1;
-        }
-        bytes.remove_prefix(length);
-        const std::string trailer = "\nEND " + std::to_string(number) + "\n";
-        if (bytes.substr(0, trailer.size()) != trailer) {
-            return -1;
-        }
-        bytes.remove_prefix(trailer.size());
-        ++records;
-    }
-    return records;
+    return test::WholeRecords(bytes);
 }
 
 // The file in one read: the records run to hundreds of megabytes, too many for a stream in a

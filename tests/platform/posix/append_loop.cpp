@@ -2,6 +2,7 @@
 // ever, telling stdout the number of each record once its append returned success. The kill
 // test ends it with SIGKILL at a random moment.
 #include "platform/posix/posix_file_system.h"
+#include "tests/support/numbered_records.h"
 
 #include <array>
 #include <cstdio>
@@ -19,9 +20,8 @@ int main(int argc, char** argv) {
     const std::string file = argv[2];
     const std::string payload(std::strtoul(argv[3], nullptr, 10), 'x');
     for (unsigned long n = 0;; ++n) {
-        const std::string header =
-            "REC " + std::to_string(n) + " " + std::to_string(payload.size()) + "\n";
-        const std::string trailer = "\nEND " + std::to_string(n) + "\n";
+        const std::string header = quorvel::test::RecordHeader(n, payload.size());
+        const std::string trailer = quorvel::test::RecordTrailer(n);
         const std::array<std::string_view, 3> pieces{header, payload, trailer};
         if (!files.AppendDurably(file, pieces).Ok()) {
             return 1;

@@ -6,12 +6,12 @@
 #include "platform/win32/win32_recovery_text.h"
 #include "tests/platform/win32/win32_child_process.h"
 #include "tests/platform/win32/win32_temp_folder.h"
+#include "tests/support/numbered_records.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <random>
 #include <string_view>
@@ -20,44 +20,10 @@ namespace quorvel {
 namespace {
 
 using test::ReadBytes;
+using test::WholeRecords;
 
 constexpr std::size_t RecordBytes = 8 * 1024 * 1024;
 constexpr int Rounds = 8;
-
-bool TakeNumber(std::string_view& rest, char end, std::size_t& value) {
-    const auto [next, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-    if (error != std::errc() || next == rest.data() + rest.size() || *next != end) {
-        return false;
-    }
-    rest.remove_prefix(static_cast<std::size_t>(next - rest.data()) + 1);
-    return true;
-}
-
-// The whole records in the file, or -1 when anything in it is not a whole record.
-int WholeRecords(std::string_view bytes) {
-    int records = 0;
-    while (!bytes.empty()) {
-        std::size_t number = 0;
-        std::size_t length = 0;
-        if (bytes.substr(0, 4) != "REC ") {
-            return -1;
-        }
-        bytes.remove_prefix(4);
-        if (!TakeNumber(bytes, ' ', number) || !TakeNumber(bytes, '\n', length) ||
-            bytes.size() < length ||
-            bytes.substr(0, length).find_first_not_of('x') != std::string_view::npos) {
-            return -1;
-        }
-        bytes.remove_prefix(length);
-        const std::string trailer = "\nEND " + std::to_string(number) + "\n";
-        if (bytes.substr(0, trailer.size()) != trailer) {
-            return -1;
-        }
-        bytes.remove_prefix(trailer.size());
-        ++records;
-    }
-    return records;
-}
 
 TEST(Win32AppendKillTest, ATerminatedAppendLeavesOnlyWholeRecords) {
     const test::Win32TempFolder folder;

@@ -5,6 +5,7 @@
 #include "platform/win32/utf16.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_handle.h"
+#include "tests/support/numbered_records.h"
 
 #include <windows.h>
 
@@ -26,9 +27,8 @@ int wmain(int argc, wchar_t** argv) {
         return 3;
     }
     for (unsigned long n = 0;; ++n) {
-        const std::string header =
-            "REC " + std::to_string(n) + " " + std::to_string(payload.size()) + "\n";
-        const std::string trailer = "\nEND " + std::to_string(n) + "\n";
+        const std::string header = quorvel::test::RecordHeader(n, payload.size());
+        const std::string trailer = quorvel::test::RecordTrailer(n);
         const std::array<std::string_view, 3> pieces{header, payload, trailer};
         if (!files.AppendDurably(file, pieces).Ok()) {
             return 1;
