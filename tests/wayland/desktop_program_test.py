@@ -122,8 +122,19 @@ class Desktop:
         self.use_xwayland(None)
 
     def start_mutter(self):
+        env = self.env
+        if self.unfocused_windows:
+            # "strict": a new window opens behind a terminal that the user typed into last
+            # (hold_focus_as_terminal); mutter reads it through GSettings' keyfile backend. Its
+            # focus log tells when it kept a new window from the focus.
+            folder = os.path.join(self.root, "config", "glib-2.0", "settings")
+            os.makedirs(folder)
+            with open(os.path.join(folder, "keyfile"), "w") as keyfile:
+                keyfile.write("[org/gnome/desktop/wm/preferences]\n"
+                              "focus-new-windows='strict'\n")
+            env = dict(self.env, GSETTINGS_BACKEND="keyfile", MUTTER_DEBUG="focus")
         self.start(["mutter", "--wayland", "--headless", "--virtual-monitor", "1024x768",
-                    "--wayland-display", SOCKET])
+                    "--wayland-display", SOCKET], env=env)
         self.use_xwayland(
             lambda: glob.glob(os.path.join(self.runtime, ".mutter-Xwaylandauth.*")))
         # A headless mutter's seat has no keyboard, and without one no Wayland client gets the
@@ -145,15 +156,19 @@ class Desktop:
         for pressed in (True, False):
             self.remote_desktop.NotifyKeyboardKeysym(dbus.UInt32(0xFFE1), pressed)
 
-    def hold_focus(self):
-        """A focused X window that the user has typed into. mutter gives a new window the focus
-        only when it was started after the focused window's last key; a window that tells no
-        start time (the program's, started with no activation token) never was."""
+    def hold_focus_as_terminal(self):
+        """An X window that mutter takes for a terminal the user has typed into, focused: mutter
+        knows a terminal by its window class only, so xmessage's is changed to XTerm's."""
         holder = self.start(["xmessage", "the focus is here"])
         window = wait_for(lambda: self.run(["xdotool", "search", "--class", "Xmessage"])
-                          .stdout.split()[0], "the holder's window")
-        wait_for(lambda: self.run(["xdotool", "getactivewindow"]).stdout.split() == [window],
-                 "the holder focused")
+                          .stdout.split()[0].decode(), "the terminal's window")
+        wait_for(lambda: self.run(["xdotool", "getactivewindow"]).stdout.split() ==
+                 [window.encode()], "the terminal focused")
+        assert self.run(["xdotool", "set_window", "--class", "XTerm", window]).returncode == 0
+        # A round trip: the class reached the X server before the key reaches mutter.
+        wait_for(lambda: b'"XTerm"' in self.run(["xprop", "-id", window, "WM_CLASS"]).stdout,
+                 "the terminal's class")
+        # A key typed into the terminal keeps new windows from the focus under "strict".
         self.press_shift()
         return holder
 
@@ -260,6 +275,10 @@ class Desktop:
         words = wait_for(printed, "the script's answer")
         return None if words == ["none"] else [word == "true" for word in words]
 
+    def logged(self, program, text):
+        with open(os.path.join(self.root, program + ".log"), errors="replace") as log:
+            return text in log.read()
+
     def log(self):
         texts = []
         for path in sorted(glob.glob(os.path.join(self.root, "*.log"))):
@@ -356,7 +375,7 @@ class ProgramUnderCompositor(unittest.TestCase):
         holder = None
         if focused is False and COMPOSITOR == "mutter":
             try:
-                holder = desktop.hold_focus()
+                holder = desktop.hold_focus_as_terminal()
             except AssertionError as error:
                 self.fail("%s\n%s" % (error, desktop.log()))
         program = desktop.start(argv or [PROGRAM, "https://example.org/source"],
@@ -374,21 +393,25 @@ class ProgramUnderCompositor(unittest.TestCase):
             if focused is not None:
                 wait_for(lambda: self.active(frame) == focused,
                          "the window %sfocused" % ("" if focused else "not "))
+            if holder is not None:
+                # Not yet focused is no proof: mutter says when it decided.
+                wait_for(lambda: desktop.logged("mutter", "not focusing new window"),
+                         "mutter keeping the window from the focus")
         except AssertionError as error:
             self.fail("%s\n%s" % (error, desktop.log()))
         # What the clipboard holds once the window shows is not the text of the start.
         if holder is None:
             desktop.own_clipboard(owner, LATER_TEXT)
         else:
-            # wl-copy copies through a window of its own, and mutter passes the focus on from it
-            # to the program's window: an X program copies instead, and mutter hands its text on
-            # to Wayland. Then the holder ends and mutter gives the program's window the focus.
+            # wl-copy copies through a window of its own, which would pass the focus on to the
+            # program's window when it closes: an X program copies instead, and mutter hands its
+            # text on to Wayland. Then the terminal ends and mutter gives the window the focus.
             desktop.own_clipboard("x11", LATER_TEXT)
             self.assertFalse(self.active(frame), desktop.log())
             holder.terminate()
             holder.wait()
             try:
-                wait_for(lambda: self.active(frame), "the window focused once the holder ended")
+                wait_for(lambda: self.active(frame), "the window focused once the terminal ended")
             except AssertionError as error:
                 self.fail("%s\n%s" % (error, desktop.log()))
         if press == "enter":
