@@ -403,8 +403,8 @@ class ProgramUnderCompositor(unittest.TestCase):
         if holder is None:
             desktop.own_clipboard(owner, LATER_TEXT)
         else:
-            # wl-copy copies through a window of its own, which would pass the focus on to the
-            # program's window when it closes: an X program copies instead, and mutter hands its
+            # wl-copy copies through a window of its own, which gets no focus behind the terminal
+            # either, and no copy without it: an X program copies instead, and mutter hands its
             # text on to Wayland. Then the terminal ends and mutter gives the window the focus.
             desktop.own_clipboard("x11", LATER_TEXT)
             self.assertFalse(self.active(frame), desktop.log())
