@@ -5,7 +5,8 @@ Runs inside in_sandbox.sh and a private session bus (dbus-run-session). Each cas
 compositor afresh, a clipboard owner and the program, natively or under Xwayland. Neither
 compositor takes wtype's keys: the save picture is pressed through AT-SPI (one accessibility bus
 for the run), or Enter typed through XTest into Xwayland or mutter's remote desktop keyboard.
-The record filed must hold the clipboard's text of the start, never an empty one.
+The record filed must hold the clipboard's text of the start, never an empty one; on mutter, with
+the window kept from the focus at the start, the text of its first focus.
 """
 
 import glob
@@ -121,8 +122,19 @@ class Desktop:
         self.use_xwayland(None)
 
     def start_mutter(self):
+        env = self.env
+        if self.unfocused_windows:
+            # "strict": a new window opens behind a terminal that the user typed into last
+            # (hold_focus_as_terminal); mutter reads it through GSettings' keyfile backend. Its
+            # focus log tells when it kept a new window from the focus.
+            folder = os.path.join(self.root, "config", "glib-2.0", "settings")
+            os.makedirs(folder)
+            with open(os.path.join(folder, "keyfile"), "w") as keyfile:
+                keyfile.write("[org/gnome/desktop/wm/preferences]\n"
+                              "focus-new-windows='strict'\n")
+            env = dict(self.env, GSETTINGS_BACKEND="keyfile", MUTTER_DEBUG="focus")
         self.start(["mutter", "--wayland", "--headless", "--virtual-monitor", "1024x768",
-                    "--wayland-display", SOCKET])
+                    "--wayland-display", SOCKET], env=env)
         self.use_xwayland(
             lambda: glob.glob(os.path.join(self.runtime, ".mutter-Xwaylandauth.*")))
         # A headless mutter's seat has no keyboard, and without one no Wayland client gets the
@@ -137,8 +149,28 @@ class Desktop:
                                              "org.gnome.Mutter.RemoteDesktop.Session")
         self.remote_desktop.Start()
         # The virtual keyboard comes with its first key: a Shift, pressed and let go.
+        self.press_shift()
+
+    def press_shift(self):
+        import dbus
         for pressed in (True, False):
             self.remote_desktop.NotifyKeyboardKeysym(dbus.UInt32(0xFFE1), pressed)
+
+    def hold_focus_as_terminal(self):
+        """An X window that mutter takes for a terminal the user has typed into, focused: mutter
+        knows a terminal by its window class only, so xmessage's is changed to XTerm's."""
+        holder = self.start(["xmessage", "the focus is here"])
+        window = wait_for(lambda: self.run(["xdotool", "search", "--class", "Xmessage"])
+                          .stdout.split()[0].decode(), "the terminal's window")
+        wait_for(lambda: self.run(["xdotool", "getactivewindow"]).stdout.split() ==
+                 [window.encode()], "the terminal focused")
+        assert self.run(["xdotool", "set_window", "--class", "XTerm", window]).returncode == 0
+        # A round trip: the class reached the X server before the key reaches mutter.
+        wait_for(lambda: b'"XTerm"' in self.run(["xprop", "-id", window, "WM_CLASS"]).stdout,
+                 "the terminal's class")
+        # A key typed into the terminal keeps new windows from the focus under "strict".
+        self.press_shift()
+        return holder
 
     def use_xwayland(self, authority):
         """Xwayland's display: the lowest X socket that the compositor made in the sandbox's
@@ -243,6 +275,10 @@ class Desktop:
         words = wait_for(printed, "the script's answer")
         return None if words == ["none"] else [word == "true" for word in words]
 
+    def logged(self, program, text):
+        with open(os.path.join(self.root, program + ".log"), errors="replace") as log:
+            return text in log.read()
+
     def log(self):
         texts = []
         for path in sorted(glob.glob(os.path.join(self.root, "*.log"))):
@@ -299,8 +335,12 @@ class ProgramUnderCompositor(unittest.TestCase):
 
     def setUp(self):
         unfocused = self.id().endswith("_unfocused_at_start")
-        if unfocused and COMPOSITOR != "kwin":
+        if self.id().endswith("test_native_files_the_clipboard_of_the_start_unfocused_at_start") \
+                and COMPOSITOR != "kwin":
             self.skipTest("only KWin reads the clipboard without the focus")
+        if self.id().endswith("_of_the_first_focus_unfocused_at_start") and \
+                COMPOSITOR != "mutter":
+            self.skipTest("only mutter waits for the first focus here")
         if self.id().endswith("test_native_enter_files_the_clipboard_of_the_start") and \
                 COMPOSITOR != "mutter":
             self.skipTest("only mutter's remote desktop types keys into a Wayland window here")
@@ -310,6 +350,12 @@ class ProgramUnderCompositor(unittest.TestCase):
     def test_native_files_the_clipboard_of_the_start_unfocused_at_start(self):
         self.assertEqual(self.save_and_read("wayland", "wayland", START_TEXT, focused=False),
                          (START_TEXT + "\r\n").encode(), self.desktop.log())
+
+    def test_native_files_the_clipboard_of_the_first_focus_unfocused_at_start(self):
+        # mutter offers no data-control: the window reads the clipboard when it first has the
+        # focus, and a copy made before that is what it files.
+        self.assertEqual(self.save_and_read("wayland", "wayland", START_TEXT, focused=False),
+                         (LATER_TEXT + "\r\n").encode(), self.desktop.log())
 
     def test_xwayland_enter_files_the_clipboard_of_the_start(self):
         self.assertEqual(self.save_and_read("xcb", "wayland", START_TEXT, press="enter"),
@@ -326,6 +372,12 @@ class ProgramUnderCompositor(unittest.TestCase):
             store.write("[Settings]\nPathSave=%s\n" % desktop.save_folder)
         if start_text is not None:
             desktop.own_clipboard(owner, start_text)
+        holder = None
+        if focused is False and COMPOSITOR == "mutter":
+            try:
+                holder = desktop.hold_focus_as_terminal()
+            except AssertionError as error:
+                self.fail("%s\n%s" % (error, desktop.log()))
         program = desktop.start(argv or [PROGRAM, "https://example.org/source"],
                                 env=dict(desktop.env, QT_QPA_PLATFORM=platform, **(env or {})))
         if press == "enter":
@@ -341,10 +393,27 @@ class ProgramUnderCompositor(unittest.TestCase):
             if focused is not None:
                 wait_for(lambda: self.active(frame) == focused,
                          "the window %sfocused" % ("" if focused else "not "))
+            if holder is not None:
+                # Not yet focused is no proof: mutter says when it decided.
+                wait_for(lambda: desktop.logged("mutter", "not focusing new window"),
+                         "mutter keeping the window from the focus")
         except AssertionError as error:
             self.fail("%s\n%s" % (error, desktop.log()))
         # What the clipboard holds once the window shows is not the text of the start.
-        desktop.own_clipboard(owner, LATER_TEXT)
+        if holder is None:
+            desktop.own_clipboard(owner, LATER_TEXT)
+        else:
+            # wl-copy copies through a window of its own, which gets no focus behind the terminal
+            # either, and no copy without it: an X program copies instead, and mutter hands its
+            # text on to Wayland. Then the terminal ends and mutter gives the window the focus.
+            desktop.own_clipboard("x11", LATER_TEXT)
+            self.assertFalse(self.active(frame), desktop.log())
+            holder.terminate()
+            holder.wait()
+            try:
+                wait_for(lambda: self.active(frame), "the window focused once the terminal ended")
+            except AssertionError as error:
+                self.fail("%s\n%s" % (error, desktop.log()))
         if press == "enter":
             desktop.press_enter(platform)
         else:
