@@ -1,5 +1,6 @@
 #include "platform/regular_file_bytes.h"
 
+#include "platform/read_to_end.h"
 #include "platform/win32/win32_handle.h"
 #include "platform/win32/win32_path.h"
 
@@ -11,10 +12,7 @@ namespace quorvel {
 namespace {
 
 FileBytes Refused(ReadRefusal refusal, DWORD error = 0) {
-    FileBytes result;
-    result.refusal = refusal;
-    result.error = static_cast<int>(error);
-    return result;
+    return RefusedRead(refusal, static_cast<int>(error));
 }
 
 FileBytes OpenFailure(DWORD error) {
@@ -71,32 +69,17 @@ FileBytes ReadRegularFileBytes(const std::string& path, std::size_t maxBytes) {
     if (size > maxBytes) {
         return Refused(ReadRefusal::TooLarge);
     }
-    FileBytes result;
-    result.bytes.resize(static_cast<std::size_t>(size));
-    std::size_t filled = 0;
-    // Read to the end, not to the size seen at the open: the file may be growing. One byte
-    // past the limit is enough to know it is too large.
-    for (;;) {
-        if (filled == result.bytes.size()) {
-            if (result.bytes.size() > maxBytes) {
-                return Refused(ReadRefusal::TooLarge);
-            }
-            result.bytes.resize(std::min(maxBytes + 1, result.bytes.size() + 4096));
-        }
-        // ReadFile takes a DWORD count: a large file is read in slices.
-        const auto slice = static_cast<DWORD>(
-            std::min<std::size_t>(result.bytes.size() - filled, std::size_t{1} << 30));
-        DWORD got = 0;
-        if (!::ReadFile(file.get(), result.bytes.data() + filled, slice, &got, nullptr)) {
-            return Refused(ReadRefusal::Unreadable, ::GetLastError());
-        }
-        if (got == 0) {
-            break;
-        }
-        filled += got;
-    }
-    result.bytes.resize(filled);
-    return result;
+    return ReadToEnd(static_cast<std::size_t>(size), maxBytes,
+                     [&file](char* into, std::size_t room) {
+                         // ReadFile takes a DWORD count: a large file is read in slices.
+                         const auto slice =
+                             static_cast<DWORD>(std::min<std::size_t>(room, std::size_t{1} << 30));
+                         DWORD got = 0;
+                         if (!::ReadFile(file.get(), into, slice, &got, nullptr)) {
+                             return ReadPiece{0, static_cast<int>(::GetLastError())};
+                         }
+                         return ReadPiece{got, 0};
+                     });
 }
 
 } // namespace quorvel
