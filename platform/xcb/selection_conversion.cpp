@@ -1,5 +1,6 @@
 #include "platform/xcb/selection_conversion.h"
 
+#include "platform/qt/log_category.h"
 #include "platform/xcb/chunk_mapping.h"
 #include "platform/xcb/latin1_to_utf8.h"
 
@@ -101,6 +102,26 @@ Outcome SelectionConversion::Convert(xcb_atom_t target, const IntakeOf& intake, 
     }
 }
 
+Outcome SelectionConversion::ConvertKeeping(xcb_atom_t target, const IntakeOf& intake,
+                                            std::size_t keepBytes, xcb_atom_t& type,
+                                            std::string& bytes, bool& cut) {
+    keepBytes_ = keepBytes;
+    cut_ = false;
+    const Outcome outcome = Convert(target, intake, type, bytes);
+    keepBytes_.reset();
+    cut = cut_;
+    return outcome;
+}
+
+std::string_view SelectionConversion::Kept(std::string_view piece, std::size_t held) {
+    const std::size_t room = held < *keepBytes_ ? *keepBytes_ - held : 0;
+    if (piece.size() > room) {
+        cut_ = true;
+        return piece.substr(0, room);
+    }
+    return piece;
+}
+
 void SelectionConversion::RestartSilence() {
     deadline_ = Clock::now() + limits_.silence;
 }
@@ -144,12 +165,19 @@ XcbReply<xcb_generic_event_t> SelectionConversion::NextEvent(Outcome& failure) {
             failure = Outcome::Stopped;
             return nullptr;
         }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-            std::min(deadline_, limits_.ends) - Clock::now());
-        if (left.count() <= 0) {
+        const Clock::time_point now = Clock::now();
+        if (now >= limits_.ends) {
             failure = Outcome::Unanswered;
             return nullptr;
         }
+        if (!slowNoted_ && now >= deadline_) {
+            // A program over ssh -X or one being swapped in may take seconds: only its death,
+            // a broken connection or the overall limit ends the wait.
+            slowNoted_ = true;
+            qCInfo(clipboardLog) << "The clipboard's owner is slow to answer; waiting for it";
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            (slowNoted_ ? limits_.ends : std::min(deadline_, limits_.ends)) - now);
         pollfd watched[descriptors] = {
             {xcb_get_file_descriptor(connection_), POLLIN, 0},
             {wake_.Descriptor(), POLLIN, 0},
@@ -213,6 +241,10 @@ Outcome SelectionConversion::TakeAnswer(const IntakeOf& intake, xcb_atom_t& type
             if (how == Intake::Reject) {
                 return Outcome::WrongType;
             }
+            if (keepBytes_ && pieceType != incr_) {
+                bytes.append(Kept(piece, bytes.size()));
+                return Outcome::Answered;
+            }
             if (total > limits_.maxBytes) {
                 return Outcome::TooLarge;
             }
@@ -230,7 +262,7 @@ Outcome SelectionConversion::TakeAnswer(const IntakeOf& intake, xcb_atom_t& type
             std::memcpy(&announced, bytes.data(), sizeof announced);
         }
         bytes.clear();
-        if (announced > limits_.maxBytes) {
+        if (announced > limits_.maxBytes && !keepBytes_) {
             return Outcome::TooLarge;
         }
         return TakeChunks(announced, intake, type, bytes);
@@ -279,7 +311,9 @@ Outcome SelectionConversion::TakeChunks(std::size_t announced, const IntakeOf& i
             AppendLatin1AsUtf8(decoded, piece);
             taken = decoded;
         }
-        if (taken.size() > limits_.maxBytes - gathered.Size()) {
+        if (keepBytes_) {
+            taken = Kept(taken, gathered.Size());
+        } else if (taken.size() > limits_.maxBytes - gathered.Size()) {
             return Outcome::TooLarge;
         }
         gathered.Append(taken);

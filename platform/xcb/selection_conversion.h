@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <stop_token>
 #include <string>
@@ -27,14 +28,16 @@ enum class Outcome {
     Answered,   // the owner answered with bytes its intake took
     Refused,    // the owner declined the target
     WrongType,  // the owner answered with a type or format that the intake rejects
-    Unanswered, // silence, the owner's death, a broken connection or the overall limit
+    Unanswered, // the owner's death, a broken connection or the overall limit
     TooLarge,   // the answer would pass the byte limit; what had arrived is gone
     CutShort,   // an incremental answer ended below the size its owner announced
     Stopped,    // the reader is going away
 };
 
 struct ConversionLimits {
-    std::chrono::milliseconds silence;          // between two of the owner's events
+    // Between two of the owner's events: past it the owner counts as slow and the log says so;
+    // the read goes on, since a slow owner is not a dead one.
+    std::chrono::milliseconds silence;
     std::chrono::steady_clock::time_point ends; // the whole read, every conversion in it
     std::size_t maxBytes;                       // taken in, after the intake's re-encoding
 };
@@ -68,6 +71,12 @@ public:
     Outcome Convert(xcb_atom_t target, const IntakeOf& intake, xcb_atom_t& type,
                     std::string& bytes);
 
+    // As Convert, for a list such as TARGETS: bytes past the first `keepBytes` are read and
+    // dropped rather than held, so a list of millions costs no more than its first part; `cut`
+    // tells whether any were dropped.
+    Outcome ConvertKeeping(xcb_atom_t target, const IntakeOf& intake, std::size_t keepBytes,
+                           xcb_atom_t& type, std::string& bytes, bool& cut);
+
     xcb_atom_t Property() const { return property_; }
 
 private:
@@ -86,6 +95,8 @@ private:
     Outcome TakeChunks(std::size_t announced, const IntakeOf& intake, xcb_atom_t& type,
                        std::string& bytes);
     void RestartSilence();
+    // What of `piece` may still be taken into `held`; notes a cut when that is not all of it.
+    std::string_view Kept(std::string_view piece, std::size_t held);
 
     xcb_connection_t* connection_;
     xcb_atom_t clipboard_;
@@ -96,7 +107,10 @@ private:
     xcb_window_t window_;
     xcb_atom_t property_ = XCB_NONE;
     xcb_window_t owner_ = XCB_NONE;
-    std::chrono::steady_clock::time_point deadline_;
+    std::chrono::steady_clock::time_point deadline_; // when the owner counts as slow
+    bool slowNoted_ = false;
+    std::optional<std::size_t> keepBytes_; // set while ConvertKeeping runs
+    bool cut_ = false;
 };
 
 } // namespace quorvel

@@ -4,7 +4,6 @@
 #include "platform/xcb/compound_text.h"
 #include "platform/xcb/latin1_to_utf8.h"
 #include "platform/xcb/selection_conversion.h"
-#include "platform/xcb/under_wayland.h"
 #include "platform/xcb/utf8_validity.h"
 #include "platform/xcb/xcb_reply.h"
 
@@ -22,6 +21,10 @@ namespace quorvel {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The targets looked at: owners list a few dozen, and one that lists millions must not cost a
+// name lookup and a table entry for each. Text targets come early in real lists.
+constexpr std::size_t MaxListedTargets = 4096;
 
 struct Interning {
     std::string_view name;
@@ -107,8 +110,7 @@ std::optional<ClipboardText> UnreadableFor(Outcome outcome) {
 
 } // namespace
 
-XcbClipboardSession::XcbClipboardSession()
-    : connection_(xcb_connect(nullptr, nullptr)), refusalIsUnknown_(UnderWayland()) {
+XcbClipboardSession::XcbClipboardSession() : connection_(xcb_connect(nullptr, nullptr)) {
     if (!Connected()) {
         return;
     }
@@ -191,12 +193,19 @@ std::optional<ClipboardText> XcbClipboardSession::Read(std::chrono::milliseconds
     };
     xcb_atom_t type = XCB_NONE;
     std::string bytes;
-    const Outcome outcome = conversion.Convert(atoms_.targets, atomList, type, bytes);
+    bool cut = false;
+    const Outcome outcome = conversion.ConvertKeeping(
+        atoms_.targets, atomList, MaxListedTargets * sizeof(xcb_atom_t), type, bytes, cut);
     switch (outcome) {
     case Outcome::Answered: {
         std::vector<xcb_atom_t> listed(bytes.size() / sizeof(xcb_atom_t));
         std::memcpy(listed.data(), bytes.data(), listed.size() * sizeof(xcb_atom_t));
-        return ReadListed(conversion, listed);
+        bytes = std::string();
+        if (cut) {
+            qCInfo(clipboardLog) << "The clipboard's owner lists more than" << MaxListedTargets
+                                 << "targets; only the first ones are looked at";
+        }
+        return ReadListed(conversion, listed, cut);
     }
     case Outcome::Refused:
     case Outcome::WrongType:
@@ -210,7 +219,8 @@ std::optional<ClipboardText> XcbClipboardSession::Read(std::chrono::milliseconds
 }
 
 std::optional<ClipboardText> XcbClipboardSession::ReadListed(SelectionConversion& conversion,
-                                                             std::span<const xcb_atom_t> listed) {
+                                                             std::span<const xcb_atom_t> listed,
+                                                             bool cut) {
     Classify(listed);
     std::vector<xcb_atom_t> candidates;
     for (const xcb_atom_t atom : listed) {
@@ -220,7 +230,9 @@ std::optional<ClipboardText> XcbClipboardSession::ReadListed(SelectionConversion
         }
     }
     if (candidates.empty()) {
-        return NoText("its owner lists no text target");
+        // A text target past the part looked at may still exist: ask as for an owner without
+        // a list, rather than call the clipboard empty.
+        return cut ? ReadUnlisted(conversion) : NoText("its owner lists no text target");
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [this](xcb_atom_t a, xcb_atom_t b) { return TargetOf(a) < TargetOf(b); });
@@ -274,7 +286,6 @@ std::optional<ClipboardText> XcbClipboardSession::ReadUnlisted(SelectionConversi
         }
         return type == atoms_.utf8String ? Intake::Raw : Intake::Reject;
     };
-    bool onlyRefused = true;
     for (const xcb_atom_t target : {atoms_.utf8String, xcb_atom_t{XCB_ATOM_STRING}}) {
         xcb_atom_t type = XCB_NONE;
         std::string bytes;
@@ -284,9 +295,7 @@ std::optional<ClipboardText> XcbClipboardSession::ReadUnlisted(SelectionConversi
             return Answered(std::move(bytes), target == XCB_ATOM_STRING ? "STRING (unlisted)"
                                                                         : "UTF8_STRING (unlisted)");
         case Outcome::Refused:
-            continue;
         case Outcome::WrongType:
-            onlyRefused = false;
             continue;
         case Outcome::Stopped:
             return std::nullopt;
@@ -295,10 +304,8 @@ std::optional<ClipboardText> XcbClipboardSession::ReadUnlisted(SelectionConversi
             return UnreadableFor(outcome);
         }
     }
-    if (onlyRefused && refusalIsUnknown_) {
-        return Unreadable("its owner refused it, as Xwayland does while no window of ours has the "
-                          "focus");
-    }
+    // Xwayland's bridge refuses everything while the Wayland clipboard is empty, and a window
+    // without the focus; the window reads again at its first focus where that matters.
     return NoText("its owner keeps no list and declined UTF8_STRING and STRING");
 }
 

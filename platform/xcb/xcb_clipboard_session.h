@@ -41,13 +41,12 @@ public:
     bool Connected() const;
     int Descriptor() const;
 
-    // Asks the owner for its TARGETS and converts CLIPBOARD to the best text target listed;
-    // an owner that refuses TARGETS is asked for UTF8_STRING, else STRING. One that refuses
-    // all of them holds no text, except under Wayland (WAYLAND_DISPLAY set), where the text is
-    // then unknown. Gives up (readable = false) after `silenceLimit` without a word from the
-    // owner, after `overallLimit` in all, when the owner dies mid-answer, or when a text it
-    // holds cannot be read whole. Returns nothing when `stop` was requested; `wake` is signalled to
-    // interrupt the wait.
+    // Asks the owner for its TARGETS (the first few thousand) and converts CLIPBOARD to the
+    // best text target listed; an owner that refuses TARGETS is asked for UTF8_STRING, else
+    // STRING. One that refuses all of them holds no text. An owner silent for `silenceLimit` is
+    // noted as slow and waited for; the read gives up (readable = false) after `overallLimit` in
+    // all, when the owner dies mid-answer, or when a text it holds cannot be read whole. Returns
+    // nothing when `stop` was requested; `wake` is signalled to interrupt the wait.
     std::optional<ClipboardText> Read(std::chrono::milliseconds silenceLimit,
                                       std::chrono::milliseconds overallLimit, const WakeEvent& wake,
                                       const std::stop_token& stop);
@@ -60,8 +59,9 @@ private:
         void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
     };
 
+    // `cut`: the owner listed more than `listed`.
     std::optional<ClipboardText> ReadListed(SelectionConversion& conversion,
-                                            std::span<const xcb_atom_t> listed);
+                                            std::span<const xcb_atom_t> listed, bool cut);
     std::optional<ClipboardText> ReadUnlisted(SelectionConversion& conversion);
     // Learns the names of atoms not met before, all requests sent before the first reply.
     void Classify(std::span<const xcb_atom_t> atoms);
@@ -72,9 +72,6 @@ private:
     xcb_window_t root_ = XCB_NONE;
     SelectionAtoms atoms_;
     std::unordered_map<xcb_atom_t, TextTarget> targets_; // atoms never change their name
-    // Under Xwayland the owner is the compositor's bridge, which refuses a requestor whose
-    // windows lack the focus: a refusal there says nothing about the text.
-    bool refusalIsUnknown_ = false;
 };
 
 } // namespace quorvel

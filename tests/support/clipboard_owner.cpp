@@ -20,6 +20,9 @@
 //   endless     an INCR transfer of --chunk-bytes chunks that never ends
 //   drip        as incr, each chunk after --delay-ms
 //   incr-short  as incr, announcing 4096 bytes more than it sends
+//   many-targets       lists --target-count atoms that no program knows, then UTF8_STRING and
+//                      STRING, which it answers as text does
+//   many-targets-first as many-targets, UTF8_STRING and STRING listed first
 //   replay      as incr, keyed by property name alone: stalls after --chunks-before-death
 //               chunks, and a later request with the same property gets the rest of that
 //               transfer, as an owner that keeps state for a dead requestor would
@@ -49,6 +52,7 @@ struct Options {
     int delayMs = 0;
     int chunksBeforeDeath = 2;
     std::size_t chunkBytes = 64 * 1024;
+    std::size_t targetCount = 3'000'000;
 };
 
 // What a target is answered with.
@@ -89,6 +93,8 @@ Options Parse(int argc, char** argv) {
             options.delayMs = std::stoi(ValueOf(argument, "--delay-ms="));
         } else if (argument.starts_with("--chunks-before-death=")) {
             options.chunksBeforeDeath = std::stoi(ValueOf(argument, "--chunks-before-death="));
+        } else if (argument.starts_with("--target-count=")) {
+            options.targetCount = std::stoul(ValueOf(argument, "--target-count="));
         } else if (argument.starts_with("--chunk-bytes=")) {
             options.chunkBytes = std::stoul(ValueOf(argument, "--chunk-bytes="));
         }
@@ -197,7 +203,27 @@ private:
             options_.mode == "refuse-listed") {
             return {targets_, utf8_};
         }
+        if (options_.mode == "many-targets" || options_.mode == "many-targets-first") {
+            return ManyTargets(options_.mode == "many-targets-first");
+        }
         return {targets_, utf8_, XCB_ATOM_STRING};
+    }
+
+    // Atom numbers far past any the server has made, so each one the reader asks the name of
+    // costs it a round trip and an error.
+    std::vector<xcb_atom_t> ManyTargets(bool textFirst) const {
+        constexpr xcb_atom_t Unknown = 0x10000000;
+        std::vector<xcb_atom_t> listed{targets_};
+        if (textFirst) {
+            listed.insert(listed.end(), {utf8_, XCB_ATOM_STRING});
+        }
+        for (std::size_t i = 0; i < options_.targetCount; ++i) {
+            listed.push_back(Unknown + static_cast<xcb_atom_t>(i));
+        }
+        if (!textFirst) {
+            listed.insert(listed.end(), {utf8_, XCB_ATOM_STRING});
+        }
+        return listed;
     }
 
     // The text as Xlib encodes it in `style`: the encoding's atom and the bytes.
@@ -304,10 +330,8 @@ private:
             Notify(request, property);
             return;
         }
-        bool known = false;
-        for (const xcb_atom_t target : offered) {
-            known = known || (target == request.target && target != targets_);
-        }
+        const bool known = request.target != targets_ && std::find(offered.begin(), offered.end(),
+                                                                   request.target) != offered.end();
         if (!known || options_.mode == "refuse-listed") {
             Notify(request, XCB_NONE);
             return;
