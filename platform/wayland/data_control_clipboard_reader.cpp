@@ -15,8 +15,9 @@ class DataControlReadSession final : public ClipboardReadSession {
 public:
     DataControlReadSession(std::unique_ptr<DataControlSession> session,
                            std::chrono::milliseconds silenceLimit,
-                           std::chrono::milliseconds overallLimit)
-        : silenceLimit_(silenceLimit), overallLimit_(overallLimit), session_(std::move(session)) {}
+                           std::chrono::milliseconds overallLimit, std::string socket)
+        : silenceLimit_(silenceLimit), overallLimit_(overallLimit), socket_(std::move(socket)),
+          session_(std::move(session)) {}
 
     // Late events of the connection are dispatched.
     void WaitIdle(const WakeEvent& wake) override {
@@ -32,7 +33,7 @@ public:
         for (int attempt = 0;; ++attempt) {
             if (!session_ || !session_->Connected()) {
                 // The compositor restarted or dropped the connection: connect afresh.
-                session_ = DataControlSession::Connect(silenceLimit_);
+                session_ = DataControlSession::Connect(silenceLimit_, socket_);
             }
             if (!session_ || !session_->Connected()) {
                 return ClipboardText{false, {}};
@@ -54,6 +55,7 @@ public:
 private:
     const std::chrono::milliseconds silenceLimit_;
     const std::chrono::milliseconds overallLimit_;
+    const std::string socket_;
     std::unique_ptr<DataControlSession> session_;
 };
 
@@ -61,13 +63,15 @@ private:
 
 std::unique_ptr<DataControlClipboardReader>
 DataControlClipboardReader::Make(std::chrono::milliseconds silenceLimit, FirstRead firstRead,
-                                 std::chrono::milliseconds overallLimit) {
-    std::unique_ptr<DataControlSession> session = DataControlSession::Connect(ConnectPatience);
+                                 std::chrono::milliseconds overallLimit,
+                                 const std::string& socket) {
+    std::unique_ptr<DataControlSession> session =
+        DataControlSession::Connect(ConnectPatience, socket);
     if (!session) {
         return nullptr;
     }
-    return std::unique_ptr<DataControlClipboardReader>(
-        new DataControlClipboardReader(std::move(session), silenceLimit, firstRead, overallLimit));
+    return std::unique_ptr<DataControlClipboardReader>(new DataControlClipboardReader(
+        std::move(session), silenceLimit, firstRead, overallLimit, socket));
 }
 
 // Connected before the thread starts, so the start-up read needs no time for it; the worker
@@ -75,12 +79,15 @@ DataControlClipboardReader::Make(std::chrono::milliseconds silenceLimit, FirstRe
 DataControlClipboardReader::DataControlClipboardReader(std::unique_ptr<DataControlSession> session,
                                                        std::chrono::milliseconds silenceLimit,
                                                        FirstRead firstRead,
-                                                       std::chrono::milliseconds overallLimit)
+                                                       std::chrono::milliseconds overallLimit,
+                                                       std::string socket)
     : worker_(
           // A std::function must be copyable: the connection waits in a shared holder.
           [held = std::make_shared<std::unique_ptr<ClipboardReadSession>>(
-               std::make_unique<DataControlReadSession>(
-                   std::move(session), silenceLimit, overallLimit))] { return std::move(*held); },
+               std::make_unique<DataControlReadSession>(std::move(session), silenceLimit,
+                                                        overallLimit, std::move(socket)))] {
+              return std::move(*held);
+          },
           firstRead) {}
 
 DataControlClipboardReader::~DataControlClipboardReader() = default;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 namespace quorvel {
 
@@ -20,12 +21,14 @@ public:
     static constexpr std::chrono::milliseconds DefaultOverallLimit =
         ClipboardReadSession::DefaultOverallLimit;
 
-    // Nothing when WAYLAND_DISPLAY names no compositor or it offers no data-control protocol.
-    // Throws std::system_error when the wake descriptor or the thread cannot be made.
+    // Nothing when `socket` (empty: WAYLAND_DISPLAY) names no compositor or it offers no
+    // data-control protocol. Throws std::system_error when the wake descriptor or the thread
+    // cannot be made.
     static std::unique_ptr<DataControlClipboardReader>
     Make(std::chrono::milliseconds silenceLimit = DefaultSilenceLimit,
          FirstRead firstRead = FirstRead::WhenAsked,
-         std::chrono::milliseconds overallLimit = DefaultOverallLimit);
+         std::chrono::milliseconds overallLimit = DefaultOverallLimit,
+         const std::string& socket = {});
     DataControlClipboardReader(const DataControlClipboardReader&) = delete;
     DataControlClipboardReader& operator=(const DataControlClipboardReader&) = delete;
     ~DataControlClipboardReader() override;
@@ -38,7 +41,7 @@ public:
 private:
     DataControlClipboardReader(std::unique_ptr<DataControlSession> session,
                                std::chrono::milliseconds silenceLimit, FirstRead firstRead,
-                               std::chrono::milliseconds overallLimit);
+                               std::chrono::milliseconds overallLimit, std::string socket);
 
     ClipboardReadWorker worker_;
 };

@@ -99,17 +99,23 @@ enum class Transfer { Done, Silent, TooLarge, Broken, Stopped };
 Transfer TakeBytes(int fd, std::string& bytes, std::chrono::milliseconds silenceLimit,
                    Clock::time_point ends, const WakeEvent& wake, const std::stop_token& stop) {
     std::vector<char> chunk(std::size_t{1} << 16);
-    Clock::time_point silentFrom = Clock::now() + silenceLimit;
+    Clock::time_point slowFrom = Clock::now() + silenceLimit;
+    bool slowNoted = false;
     while (true) {
         if (stop.stop_requested()) {
             return Transfer::Stopped;
         }
-        const Clock::time_point deadline = std::min(silentFrom, ends);
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
+        const Clock::time_point now = Clock::now();
+        if (now >= ends) {
             return Transfer::Silent;
         }
+        if (!slowNoted && now >= slowFrom) {
+            // A busy or swapping owner is slow, not dead: a dead one closes its end.
+            slowNoted = true;
+            qCInfo(clipboardLog) << "The clipboard's owner is slow to answer; waiting for it";
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            (slowNoted ? ends : std::min(slowFrom, ends)) - now);
         pollfd watched[2] = {{fd, POLLIN, 0}, {wake.Descriptor(), POLLIN, 0}};
         const int ready =
             ::poll(watched, 2, static_cast<int>(std::min<long long>(left.count(), 1000)));
@@ -140,7 +146,7 @@ Transfer TakeBytes(int fd, std::string& bytes, std::chrono::milliseconds silence
             return Transfer::TooLarge;
         }
         bytes.append(chunk.data(), static_cast<std::size_t>(got));
-        silentFrom = Clock::now() + silenceLimit;
+        slowFrom = Clock::now() + silenceLimit;
     }
 }
 
@@ -148,7 +154,7 @@ Transfer TakeBytes(int fd, std::string& bytes, std::chrono::milliseconds silence
 template <class Protocol> struct SelectionWatch {
     using Offer = typename Protocol::Offer;
     typename Protocol::Device* device = nullptr;
-    std::map<Offer*, std::vector<std::string>> offers;
+    std::map<Offer*, TextMimeChoice> offers;
     Offer* selection = nullptr;
     bool selectionKnown = false;
     int selectionChanges = 0;
@@ -161,7 +167,7 @@ template <class Protocol> struct SelectionWatch {
     SelectionWatch(const SelectionWatch&) = delete;
     SelectionWatch& operator=(const SelectionWatch&) = delete;
     ~SelectionWatch() {
-        for (const auto& [offer, types] : offers) {
+        for (const auto& [offer, choice] : offers) {
             Protocol::Destroy(offer);
         }
         Protocol::Destroy(device);
@@ -174,7 +180,7 @@ template <class Protocol> struct SelectionWatch {
     }
 
     static void OnMimeType(void* data, Offer* offer, const char* mime) {
-        static_cast<SelectionWatch*>(data)->offers[offer].emplace_back(mime);
+        static_cast<SelectionWatch*>(data)->offers[offer].Consider(mime);
     }
     static constexpr typename Protocol::OfferListener OfferListener{OnMimeType};
 
@@ -211,8 +217,7 @@ std::optional<ClipboardText> ReadSelection(wl_display* display, typename Protoco
     // The compositor names the selection in answer to the device's making; KWin names none
     // while nobody holds the clipboard. Waiting on would take the next copy, made after the
     // read began, for the text of now, so one round trip decides.
-    const DispatchEnd named =
-        RoundTrip(display, std::min(Clock::now() + silenceLimit, ends), &wake, stop);
+    const DispatchEnd named = RoundTrip(display, ends, &wake, stop);
     if (named == DispatchEnd::Stopped) {
         return std::nullopt;
     }
@@ -222,7 +227,7 @@ std::optional<ClipboardText> ReadSelection(wl_display* display, typename Protoco
     if (watch.selection == nullptr) {
         return ClipboardText{}; // nobody holds the clipboard: no text
     }
-    const std::optional<std::string> mime = BestTextMime(watch.offers[watch.selection]);
+    const std::optional<std::string> mime = watch.offers[watch.selection].Best();
     if (!mime) {
         return ClipboardText{}; // the owner holds something, but no text
     }
@@ -247,7 +252,7 @@ std::optional<ClipboardText> ReadSelection(wl_display* display, typename Protoco
     case Transfer::Done:
         break;
     case Transfer::Silent:
-        return Unreadable("its owner did not answer in time");
+        return Unreadable("its owner did not finish within the overall limit");
     case Transfer::TooLarge:
         return Unreadable("it is larger than 512 MiB");
     case Transfer::Broken:
@@ -258,8 +263,7 @@ std::optional<ClipboardText> ReadSelection(wl_display* display, typename Protoco
     // An owner that dies closes its end like one that is done. The compositor drops a dead
     // owner's selection; two round trips make sure that news, if any, has been dispatched.
     for (int trip = 0; trip < 2; ++trip) {
-        const DispatchEnd end =
-            RoundTrip(display, std::min(Clock::now() + silenceLimit, ends), &wake, stop);
+        const DispatchEnd end = RoundTrip(display, ends, &wake, stop);
         if (end == DispatchEnd::Stopped) {
             return std::nullopt;
         }
@@ -283,9 +287,10 @@ DataControlSession::~DataControlSession() {
     globals_.reset(); // its proxies go before the display
 }
 
-std::unique_ptr<DataControlSession>
-DataControlSession::Connect(std::chrono::milliseconds patience) {
-    std::unique_ptr<wl_display, DisplayCloser> display(wl_display_connect(nullptr));
+std::unique_ptr<DataControlSession> DataControlSession::Connect(std::chrono::milliseconds patience,
+                                                                const std::string& socket) {
+    std::unique_ptr<wl_display, DisplayCloser> display(
+        wl_display_connect(socket.empty() ? nullptr : socket.c_str()));
     if (!display) {
         return nullptr;
     }

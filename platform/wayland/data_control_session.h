@@ -7,17 +7,20 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <string>
 #include <wayland-client.h>
 
 namespace quorvel {
 
-// A connection of the reader's own to the compositor named by WAYLAND_DISPLAY, with its
+// A connection of the reader's own to the compositor (WAYLAND_DISPLAY's unless named), with its
 // data-control manager and seat, and one selection read at a time on it. Made on any thread,
 // then used by the reader's worker thread only.
 class DataControlSession final {
 public:
-    // Nothing when there is no compositor or it offers no data-control protocol.
-    static std::unique_ptr<DataControlSession> Connect(std::chrono::milliseconds patience);
+    // Nothing when there is no compositor or it offers no data-control protocol. `socket` is
+    // the compositor's socket, a name in XDG_RUNTIME_DIR or a path; empty: WAYLAND_DISPLAY's.
+    static std::unique_ptr<DataControlSession> Connect(std::chrono::milliseconds patience,
+                                                       const std::string& socket = {});
 
     DataControlSession(const DataControlSession&) = delete;
     DataControlSession& operator=(const DataControlSession&) = delete;

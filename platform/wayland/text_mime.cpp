@@ -35,17 +35,12 @@ Kind KindOf(std::string_view mime) {
 
 } // namespace
 
-std::optional<std::string> BestTextMime(const std::vector<std::string>& offered) {
-    std::optional<std::string> best;
-    Kind bestKind = Kind::None;
-    for (const std::string& mime : offered) {
-        const Kind kind = KindOf(mime);
-        if (kind < bestKind) {
-            best = mime;
-            bestKind = kind;
-        }
+void TextMimeChoice::Consider(std::string_view mime) {
+    const Kind kind = KindOf(mime);
+    if (kind != Kind::None && (!best_ || static_cast<int>(kind) < bestRank_)) {
+        best_ = std::string(mime);
+        bestRank_ = static_cast<int>(kind);
     }
-    return best;
 }
 
 std::string TextMimeToUtf8(std::string_view mime, std::string bytes) {
