@@ -18,8 +18,8 @@ namespace quorvel {
 // The protocol's part of a threaded reader: one connection, used on the worker thread only.
 class ClipboardReadSession {
 public:
-    // How long the owner may stay silent (between two of its events) before the text counts as
-    // unknown.
+    // How long the owner may stay silent (between two of its events) before it counts as slow:
+    // the log says so and the read waits on, up to the overall limit.
     static constexpr std::chrono::milliseconds DefaultSilenceLimit{2000};
     // How long a whole read may take, however steadily the owner keeps sending, before the text
     // counts as unknown.

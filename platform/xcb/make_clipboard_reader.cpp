@@ -6,23 +6,56 @@
 #include "platform/xcb/under_wayland.h"
 #include "platform/xcb/xcb_clipboard_reader.h"
 #include "platform/xcb/xwayland_clipboard_reader.h"
+#include "platform/xcb/xwayland_socket.h"
 
 #include <QGuiApplication>
 #include <QLatin1StringView>
+#include <QString>
 #include <exception>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace quorvel {
 
+namespace {
+
+// The compositor's socket to read the Wayland clipboard through: empty for WAYLAND_DISPLAY's;
+// nothing when there is no Wayland clipboard to read.
+std::optional<std::string> WaylandSocket(bool onX) {
+    if (WaylandDisplayNamed()) {
+        return std::string();
+    }
+    xcb_connection_t* x = onX ? QtXConnection() : nullptr;
+    if (!ServerIsXwayland(x)) {
+        return std::nullopt;
+    }
+    // Started where only DISPLAY is exported, yet under Xwayland: the X selection alone holds
+    // an empty stand-in while Wayland holds the text.
+    std::string socket = XwaylandCompositorSocket(x);
+    if (socket.empty()) {
+        qCInfo(clipboardLog) << "The X server is Xwayland, but no socket of its compositor was "
+                                "found in XDG_RUNTIME_DIR: the clipboard is read through X alone";
+        return std::nullopt;
+    }
+    qCInfo(clipboardLog).noquote()
+        << "The X server is Xwayland; the clipboard is read through the compositor at"
+        << QString::fromStdString(socket);
+    return socket;
+}
+
+} // namespace
+
 std::unique_ptr<ClipboardReader> MakeClipboardReader() {
     const bool onX = QGuiApplication::platformName() == QLatin1StringView("xcb");
-    if (UnderWayland()) {
+    if (const std::optional<std::string> socket = WaylandSocket(onX)) {
         try {
             // Whatever Qt's plugin: data-control reads the selection without the focus, which
             // neither a Wayland client nor an X client of Xwayland may do otherwise.
             if (auto reader = DataControlClipboardReader::Make(
                     DataControlClipboardReader::DefaultSilenceLimit,
-                    DataControlClipboardReader::FirstRead::AtOnce)) {
+                    DataControlClipboardReader::FirstRead::AtOnce,
+                    DataControlClipboardReader::DefaultOverallLimit, *socket)) {
                 if (!onX) {
                     return reader;
                 }
