@@ -243,7 +243,6 @@ void Form1::CapturedTextArrived(ClipboardText text) {
     qCDebug(clipboardLog) << "the captured text arrived:"
                           << (text.readable ? "readable," : "unreadable,")
                           << static_cast<qulonglong>(text.utf8.size()) << "bytes";
-    const bool readable = text.readable;
     // Moved, not copied: the text may be megabytes.
     SetCapturedText(snapshot_, text.readable, std::move(text.utf8));
     if (lateText_ == LateText::Off) {
@@ -253,8 +252,9 @@ void Form1::CapturedTextArrived(ClipboardText text) {
             lateText_ = LateText::Done;
         }
     } else if (lateText_ == LateText::Reading) {
-        // Read without the focus yet (a clipboard change), the text may still be refused.
-        lateText_ = !readable && !everActive_ ? LateText::Listening : LateText::Done;
+        // Read without the focus yet (a clipboard change), the text may still be refused, or
+        // come back empty as Xwayland's bridge gives it.
+        lateText_ = unreadOrEmpty && !everActive_ ? LateText::Listening : LateText::Done;
         if (lateText_ == LateText::Listening) {
             ListenForLateText();
         }
@@ -457,6 +457,17 @@ void Form1::Image6Click() {
 }
 
 void Form1::SaveCapture() {
+    if (snapshot_.CapturedState == CapturedTextState::Unreadable) {
+        // The owner may only have been slow: ask once more and save when it answers. Nothing on
+        // the clipboard now says nothing of the text that could not be read.
+        snapshot_.CapturedState = CapturedTextState::Pending;
+        services_.clipboard.ReadText([self = QPointer<Form1>(this)](ClipboardText text) {
+            if (self) {
+                text.readable = text.readable && !text.utf8.empty();
+                self->CapturedTextArrived(std::move(text));
+            }
+        });
+    }
     if (snapshot_.CapturedState == CapturedTextState::Pending) {
         // The clipboard's owner is still sending: save the moment the text is here, and show
         // that the program waits meanwhile.
