@@ -1,5 +1,6 @@
 // Clipboard owners that fail the program at start-up: one that dies in the middle of a long
-// answer, one that never answers, one that offers no text.
+// answer, one that never answers, one that offers no text, one that refuses everything; and one
+// that is only slow.
 #include "tests/e2e/quorvel_test.h"
 
 #include <ostream>
@@ -19,9 +20,10 @@ void PrintTo(const OwnerCase& c, std::ostream* out) {
 
 const OwnerCase Owners[] = {
     {"DiesMidTransfer", {"--mode=die-incr", "--chunks-before-death=2"}, false},
-    {"NeverAnswers", {"--mode=silent"}, false},
     // No text on the clipboard is an empty text, saved as an empty record.
     {"OffersNoText", {"--mode=notext"}, true},
+    // As mutter's Xwayland bridge while the Wayland clipboard is empty.
+    {"RefusesEverything", {"--mode=refuse-all"}, true},
 };
 
 class ClipboardOwnerTest : public QuorvelTest, public ::testing::WithParamInterface<OwnerCase> {};
@@ -45,6 +47,59 @@ TEST_P(ClipboardOwnerTest, NeitherHangsNorSavesAWrongText) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, ClipboardOwnerTest, ::testing::ValuesIn(Owners),
                          [](const auto& test_info) { return std::string(test_info.param.name); });
+
+using ClipboardWaitTest = QuorvelTest;
+
+// Over ssh -X, or swapped out: each answer comes after 3 s, past the 2 s after which an owner
+// counts as slow, and Enter waits for the text.
+TEST_F(ClipboardWaitTest, AnOwnerAnsweringAfterThreeSecondsHasItsTextSaved) {
+    session_.WriteSettings();
+    const auto owner = HoldClipboard("Медленный владелец", {"--mode=slow", "--delay-ms=3000"});
+    ASSERT_NO_FATAL_FAILURE(Start());
+
+    session_.TypeName("slow");
+    session_.Key("Return");
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
+    EXPECT_EQ(ReadBytes(session_.saveFolder() + "slow.txt"), "Медленный владелец\r\n");
+    EXPECT_EQ(session_.x().Bells(), 0);
+}
+
+// A silent owner is waited for while it lives; killed, its text is unknown: a beep, and a
+// second Enter, finding nobody holding the clipboard, beeps again rather than save nothing.
+TEST_F(ClipboardWaitTest, AnOwnerKilledWhileEnterWaitsLeavesNothingSaved) {
+    session_.WriteSettings();
+    auto owner = HoldClipboard("never sent", {"--mode=silent"});
+    ASSERT_NO_FATAL_FAILURE(Start());
+
+    session_.TypeName("silent");
+    session_.Key("Return");
+    owner.reset();
+    EXPECT_TRUE(session_.x().WaitForBells(1, Clock::now() + Patience)) << "no beep";
+    session_.Key("Return");
+    EXPECT_TRUE(session_.x().WaitForBells(2, Clock::now() + Patience)) << "no second beep";
+    EXPECT_TRUE(program_->Running());
+    session_.Key("Escape");
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
+    EXPECT_EQ(FolderNames(session_.saveFolder()), std::vector<std::string>{});
+}
+
+// A read that failed is asked again at the next Enter, which saves what the clipboard holds then.
+TEST_F(ClipboardWaitTest, EnterAfterAFailedReadAsksTheClipboardAgain) {
+    session_.WriteSettings();
+    auto dying = HoldClipboard(std::string(1024 * 1024, 'x'),
+                               {"--mode=die-incr", "--chunks-before-death=2"});
+    ASSERT_NO_FATAL_FAILURE(Start());
+    session_.TypeName("again");
+    session_.Key("Return");
+    EXPECT_TRUE(session_.x().WaitForBells(1, Clock::now() + Patience)) << "no beep";
+    dying.reset();
+
+    const auto owner = HoldClipboard("Вторая попытка", {"--mode=text"});
+    session_.Key("Return");
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
+    EXPECT_EQ(ReadBytes(session_.saveFolder() + "again.txt"), "Вторая попытка\r\n");
+    EXPECT_EQ(session_.x().Bells(), 1);
+}
 
 } // namespace
 } // namespace quorvel::e2e

@@ -307,6 +307,9 @@ CASES = [
     ("native_empty_at_start", "wayland", "wayland", None),
     ("xwayland", "xcb", "wayland", START_TEXT),
     ("xwayland_x_owner", "xcb", "x11", START_TEXT),
+    # mutter's bridge holds the X selection and refuses every request while the clipboard is
+    # empty: that is no text, filed as an empty record, not a save that beeps for ever.
+    ("xwayland_empty_at_start", "xcb", "wayland", None),
 ]
 
 

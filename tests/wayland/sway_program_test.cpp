@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace quorvel::test {
 namespace {
@@ -13,6 +15,7 @@ constexpr char StartText[] = "текст at start 🙂";
 struct PlatformCase {
     const char* name;
     const char* platform;
+    std::vector<std::string> unset; // started without these variables
 };
 
 class SwayProgramTest : public testing::TestWithParam<PlatformCase> {
@@ -24,7 +27,7 @@ protected:
 // refusal filed "\r\n"; data-control reads without the focus.
 TEST_P(SwayProgramTest, FocusedAtStartFilesTheClipboardOfTheStart) {
     ASSERT_TRUE(session_.SetClipboard(StartText));
-    auto program = session_.Launch(GetParam().platform);
+    auto program = session_.Launch(GetParam().platform, GetParam().unset);
     ASSERT_TRUE(session_.WaitForWindow(true)) << session_.ProgramLog();
     ASSERT_TRUE(session_.Keys({"Return"}));
     const auto saved = session_.SavedFileAfterEnd(*program);
@@ -32,12 +35,15 @@ TEST_P(SwayProgramTest, FocusedAtStartFilesTheClipboardOfTheStart) {
     EXPECT_EQ(*saved, std::string(StartText) + "\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Platforms, SwayProgramTest,
-                         testing::Values(PlatformCase{"Native", "wayland"},
-                                         PlatformCase{"Xwayland", "xcb"}),
-                         [](const testing::TestParamInfo<PlatformCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, SwayProgramTest,
+    testing::Values(PlatformCase{"Native", "wayland", {}}, PlatformCase{"Xwayland", "xcb", {}},
+                    // Only DISPLAY exported, as a hotkey daemon may have
+                    // it: the X server itself says it is Xwayland.
+                    PlatformCase{"XwaylandWithoutWaylandDisplay", "xcb", {"WAYLAND_DISPLAY"}}),
+    [](const testing::TestParamInfo<PlatformCase>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST(SwayProgram, UnfocusedAtStartFilesTheClipboardOfTheStartNotOfTheFirstFocus) {
     SwaySession session;
@@ -48,6 +54,24 @@ TEST(SwayProgram, UnfocusedAtStartFilesTheClipboardOfTheStartNotOfTheFirstFocus)
     ASSERT_TRUE(session.WaitForWindow(false)) << session.ProgramLog();
     ASSERT_TRUE(session.SetClipboard("copied before the first focus"));
     ASSERT_TRUE(session.Sway({R"([app_id="quorvel"] focus)"}));
+    ASSERT_TRUE(session.WaitForWindow(true));
+    ASSERT_TRUE(session.Keys({"Return"}));
+    const auto saved = session.SavedFileAfterEnd(*program);
+    ASSERT_TRUE(saved) << session.ProgramLog();
+    EXPECT_EQ(*saved, std::string(StartText) + "\r\n");
+}
+
+// Without WAYLAND_DISPLAY the compositor's socket is found in XDG_RUNTIME_DIR: the X reader
+// alone, refused until the first focus, would file the copy made before it.
+TEST(SwayProgram, XwaylandWithoutWaylandDisplayUnfocusedAtStartFilesTheClipboardOfTheStart) {
+    SwaySession session;
+    ASSERT_TRUE(session.Sway({R"(no_focus [class="(?i)^quorvel$"])"}));
+    ChildProcess other(ChildSpec{{"weston-flower"}, session.Environment(), {}, std::nullopt});
+    ASSERT_TRUE(session.SetClipboard(StartText));
+    auto program = session.Launch("xcb", {"WAYLAND_DISPLAY"});
+    ASSERT_TRUE(session.WaitForWindow(false)) << session.ProgramLog();
+    ASSERT_TRUE(session.SetClipboard("copied before the first focus"));
+    ASSERT_TRUE(session.Sway({R"([class="(?i)^quorvel$"] focus)"}));
     ASSERT_TRUE(session.WaitForWindow(true));
     ASSERT_TRUE(session.Keys({"Return"}));
     const auto saved = session.SavedFileAfterEnd(*program);

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -53,9 +54,17 @@ std::vector<std::string> SwaySession::Environment(const std::vector<std::string>
     return EnvironmentWith({"QT_QPA_PLATFORM"}, added);
 }
 
-std::unique_ptr<ChildProcess> SwaySession::Launch(const std::string& platform) const {
+std::unique_ptr<ChildProcess> SwaySession::Launch(const std::string& platform,
+                                                  const std::vector<std::string>& unset) const {
+    std::vector<std::string> environment;
+    for (std::string& variable : Environment({"QT_QPA_PLATFORM=" + platform})) {
+        const std::string name = variable.substr(0, variable.find('='));
+        if (std::find(unset.begin(), unset.end(), name) == unset.end()) {
+            environment.push_back(std::move(variable));
+        }
+    }
     return std::make_unique<ChildProcess>(ChildSpec{{QUORVEL_PROGRAM, "https://example.org/source"},
-                                                    Environment({"QT_QPA_PLATFORM=" + platform}),
+                                                    std::move(environment),
                                                     folder_.path() + "/program.log",
                                                     std::nullopt});
 }

@@ -23,8 +23,10 @@ public:
 
     std::string saveFolder() const { return folder_.path() + "/save/"; }
     void WriteSettings(const std::string& extraLines = {}) const;
-    // `platform` is Qt's plugin: "wayland" or "xcb" (Xwayland).
-    std::unique_ptr<ChildProcess> Launch(const std::string& platform) const;
+    // `platform` is Qt's plugin: "wayland" or "xcb" (Xwayland); `unset` names variables the
+    // program is started without, such as WAYLAND_DISPLAY.
+    std::unique_ptr<ChildProcess> Launch(const std::string& platform,
+                                         const std::vector<std::string>& unset = {}) const;
     std::string ProgramLog() const;
 
     // Owns the clipboard with `text` until the next call or the session's end.

@@ -70,6 +70,8 @@ struct OwnerCase {
     std::string ownerBytes;
     bool readable = true;
     std::string expected;
+    // Short for an owner that never answers: only this limit ends the read.
+    std::chrono::milliseconds overallLimit = XcbClipboardReader::DefaultOverallLimit;
 };
 
 void PrintTo(const OwnerCase& ownerCase, std::ostream* out) {
@@ -85,7 +87,8 @@ TEST_P(OwnerCaseTest, GivesTheOwnersTextByteForByte) {
     arguments.push_back("--bytes-file=" + WriteOwnerBytes(folder, ownerCase.ownerBytes));
     const test::ClipboardOwnerProcess owner(arguments);
 
-    XcbClipboardReader reader;
+    XcbClipboardReader reader(XcbClipboardReader::DefaultSilenceLimit,
+                              XcbClipboardReader::FirstRead::WhenAsked, ownerCase.overallLimit);
     Answers answers;
     reader.ReadText(answers.Collector());
     ASSERT_TRUE(answers.WaitFor(1));
@@ -154,6 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
         OwnerCase{"ControlCharacters", {"--mode=text"}, ControlCharacters, true, ControlCharacters},
         OwnerCase{"EmptyText", {"--mode=text"}, "", true, ""},
         OwnerCase{"SlowOwner", {"--mode=slow", "--delay-ms=700"}, "Медленно", true, "Медленно"},
+        // Past the 2 s after which an owner counts as slow: over ssh -X, or being swapped in.
+        OwnerCase{"OwnerSlowerThanTheSilenceLimit",
+                  {"--mode=slow", "--delay-ms=3000"},
+                  "Через ssh -X",
+                  true,
+                  "Через ssh -X"},
         OwnerCase{"SmallTextByIncr", {"--mode=incr"}, "Кусок", true, "Кусок"},
         OwnerCase{"OnlyLatin1",
                   {"--mode=latin1"},
@@ -168,7 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
         OwnerCase{
             "Latin1ByIncr", {"--mode=latin1"}, Latin1Bytes(), true, Latin1AsUtf8(Latin1Bytes())},
         OwnerCase{"NoTextTarget", {"--mode=notext"}, "\x89PNG", true, ""},
-        OwnerCase{"NeverAnswers", {"--mode=silent"}, "unseen", false, ""},
+        OwnerCase{"NeverAnswers",
+                  {"--mode=silent"},
+                  "unseen",
+                  false,
+                  "",
+                  std::chrono::milliseconds(3000)},
         OwnerCase{"DiesMidIncr",
                   {"--mode=die-incr", "--chunks-before-death=3"},
                   LargeText(1 << 20),
@@ -265,7 +279,8 @@ TEST(XcbClipboardReader, AnswersEveryRequestMadeWhileOneIsPending) {
 
 TEST(XcbClipboardReader, ReadsAgainAfterGivingUpOnAnOwner) {
     const test::TempFolder folder;
-    XcbClipboardReader reader(std::chrono::milliseconds(200));
+    XcbClipboardReader reader(XcbClipboardReader::DefaultSilenceLimit,
+                              XcbClipboardReader::FirstRead::WhenAsked, std::chrono::seconds(1));
     Answers answers;
     {
         const test::ClipboardOwnerProcess silent(
@@ -412,7 +427,9 @@ TEST(XcbClipboardReader, AnOwnersTransferForAnEarlierReaderDoesNotPassForTheText
     Answers answers;
     {
         // Given up on in the middle: the owner keeps that transfer's state.
-        XcbClipboardReader earlier(std::chrono::milliseconds(300));
+        XcbClipboardReader earlier(XcbClipboardReader::DefaultSilenceLimit,
+                                   XcbClipboardReader::FirstRead::WhenAsked,
+                                   std::chrono::seconds(2));
         earlier.ReadText(answers.Collector());
         ASSERT_TRUE(answers.WaitFor(1));
     }
@@ -423,6 +440,34 @@ TEST(XcbClipboardReader, AnOwnersTransferForAnEarlierReaderDoesNotPassForTheText
     EXPECT_TRUE(answers.texts[1].readable);
     EXPECT_TRUE(answers.texts[1].utf8 == text) << Difference(answers.texts[1].utf8, text);
 }
+
+// An owner that lists millions of targets: the reader looks at the first few thousand, and
+// still finds a text target listed past them by asking for it.
+class ManyTargetsTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(ManyTargetsTest, ReadsTheTextInBoundedMemory) {
+    const test::TempFolder folder;
+    const test::ClipboardOwnerProcess owner(
+        {std::string("--mode=") + GetParam(), "--bytes-file=" + WriteOwnerBytes(folder, "Цель")});
+    const double before = PeakRssMiB();
+    XcbClipboardReader reader;
+    Answers answers;
+    reader.ReadText(answers.Collector());
+    ASSERT_TRUE(answers.WaitFor(1));
+    EXPECT_TRUE(answers.texts[0].readable);
+    EXPECT_EQ(answers.texts[0].utf8, "Цель");
+    // Three million targets are 12 MB on the wire; holding them, their names and the errors
+    // for the unknown ones took hundreds.
+    EXPECT_LT(PeakRssMiB() - before, 64.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, ManyTargetsTest,
+                         testing::Values("many-targets-first", "many-targets"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param) == "many-targets"
+                                        ? std::string("TextListedLast")
+                                        : std::string("TextListedFirst");
+                         });
 
 class EndlessOwnerTest : public testing::TestWithParam<std::vector<std::string>> {};
 
@@ -449,8 +494,10 @@ INSTANTIATE_TEST_SUITE_P(Owners, EndlessOwnerTest,
                                          std::vector<std::string>{"--mode=drip", "--delay-ms=1500",
                                                                   "--chunk-bytes=1024"}));
 
-// Xwayland's bridge refuses every request of a requestor without the focus; only under Wayland
-// is that a text not known yet rather than a clipboard without text.
+// An owner that refuses every conversion holds no text, under Xwayland too: mutter's bridge
+// does so while the Wayland clipboard is empty, and a refusal taken for an unknown text made
+// every save beep there. (The window reads again at its first focus where the bridge refuses a
+// window without it.)
 struct RefusalCase {
     const char* name;
     const char* waylandDisplay; // nothing: unset
@@ -462,7 +509,7 @@ protected:
     void TearDown() override { unsetenv("WAYLAND_DISPLAY"); }
 };
 
-TEST_P(RefusingOwnerTest, RefusalIsNoTextOnX11AndUnknownUnderWayland) {
+TEST_P(RefusingOwnerTest, RefusalOfEverythingIsNoText) {
     const RefusalCase& refusal = GetParam();
     if (refusal.waylandDisplay != nullptr) {
         setenv("WAYLAND_DISPLAY", refusal.waylandDisplay, 1);
@@ -483,7 +530,7 @@ TEST_P(RefusingOwnerTest, RefusalIsNoTextOnX11AndUnknownUnderWayland) {
 INSTANTIATE_TEST_SUITE_P(Sessions, RefusingOwnerTest,
                          testing::Values(RefusalCase{"X11", nullptr, true},
                                          RefusalCase{"EmptyWaylandDisplay", "", true},
-                                         RefusalCase{"Xwayland", "wayland-1", false}),
+                                         RefusalCase{"Xwayland", "wayland-1", true}),
                          [](const testing::TestParamInfo<RefusalCase>& param) {
                              return std::string(param.param.name);
                          });
