@@ -6,7 +6,7 @@
 #include "platform/xcb/under_wayland.h"
 #include "platform/xcb/xcb_clipboard_reader.h"
 #include "platform/xcb/xwayland_clipboard_reader.h"
-#include "platform/xcb/xwayland_socket.h"
+#include "platform/xcb/xwayland_server.h"
 
 #include <QGuiApplication>
 #include <QLatin1StringView>
@@ -26,22 +26,21 @@ std::optional<std::string> WaylandSocket(bool onX) {
     if (WaylandDisplayNamed()) {
         return std::string();
     }
-    xcb_connection_t* x = onX ? QtXConnection() : nullptr;
-    if (!ServerIsXwayland(x)) {
-        return std::nullopt;
-    }
     // Started where only DISPLAY is exported, yet under Xwayland: the X selection alone holds
     // an empty stand-in while Wayland holds the text.
-    std::string socket = XwaylandCompositorSocket(x);
-    if (socket.empty()) {
+    const XwaylandServer server = FindXwaylandServer(onX ? QtXConnection() : nullptr);
+    if (!server.xwayland) {
+        return std::nullopt;
+    }
+    if (server.compositorSocket.empty()) {
         qCInfo(clipboardLog) << "The X server is Xwayland, but no socket of its compositor was "
                                 "found in XDG_RUNTIME_DIR: the clipboard is read through X alone";
         return std::nullopt;
     }
     qCInfo(clipboardLog).noquote()
         << "The X server is Xwayland; the clipboard is read through the compositor at"
-        << QString::fromStdString(socket);
-    return socket;
+        << QString::fromStdString(server.compositorSocket);
+    return server.compositorSocket;
 }
 
 } // namespace

@@ -1,26 +1,15 @@
 #include "platform/xcb/under_wayland.h"
 
-#include "platform/xcb/xcb_reply.h"
+#include "platform/xcb/xwayland_server.h"
 
 #include <QGuiApplication>
 #include <cstdlib>
-#include <cstring>
 
 namespace quorvel {
 
 bool WaylandDisplayNamed() {
     const char* display = std::getenv("WAYLAND_DISPLAY");
     return display != nullptr && *display != '\0';
-}
-
-bool ServerIsXwayland(xcb_connection_t* connection) {
-    if (connection == nullptr || xcb_connection_has_error(connection) != 0) {
-        return false;
-    }
-    static constexpr char Name[] = "XWAYLAND";
-    const XcbReply<xcb_query_extension_reply_t> reply(xcb_query_extension_reply(
-        connection, xcb_query_extension(connection, std::strlen(Name), Name), nullptr));
-    return reply && reply->present != 0;
 }
 
 xcb_connection_t* QtXConnection() {
@@ -33,7 +22,7 @@ xcb_connection_t* QtXConnection() {
 }
 
 bool UnderWayland() {
-    return WaylandDisplayNamed() || ServerIsXwayland(QtXConnection());
+    return WaylandDisplayNamed() || FindXwaylandServer(QtXConnection()).xwayland;
 }
 
 } // namespace quorvel

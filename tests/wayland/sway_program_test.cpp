@@ -32,7 +32,7 @@ TEST_P(SwayProgramTest, FocusedAtStartFilesTheClipboardOfTheStart) {
     ASSERT_TRUE(session_.Keys({"Return"}));
     const auto saved = session_.SavedFileAfterEnd(*program);
     ASSERT_TRUE(saved) << session_.ProgramLog();
-    EXPECT_EQ(*saved, std::string(StartText) + "\r\n");
+    EXPECT_EQ(*saved, std::string(StartText) + "\r\n") << session_.ProgramLog();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,7 +76,7 @@ TEST(SwayProgram, XwaylandWithoutWaylandDisplayUnfocusedAtStartFilesTheClipboard
     ASSERT_TRUE(session.Keys({"Return"}));
     const auto saved = session.SavedFileAfterEnd(*program);
     ASSERT_TRUE(saved) << session.ProgramLog();
-    EXPECT_EQ(*saved, std::string(StartText) + "\r\n");
+    EXPECT_EQ(*saved, std::string(StartText) + "\r\n") << session.ProgramLog();
 }
 
 } // namespace

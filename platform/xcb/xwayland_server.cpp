@@ -1,4 +1,6 @@
-#include "platform/xcb/xwayland_socket.h"
+#include "platform/xcb/xwayland_server.h"
+
+#include "platform/xcb/xcb_reply.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +21,13 @@
 namespace quorvel {
 namespace {
 
+bool HasXwaylandExtension(xcb_connection_t* connection) {
+    static constexpr char Name[] = "XWAYLAND";
+    const XcbReply<xcb_query_extension_reply_t> reply(xcb_query_extension_reply(
+        connection, xcb_query_extension(connection, std::strlen(Name), Name), nullptr));
+    return reply && reply->present != 0;
+}
+
 bool IsSocketName(std::string_view name) {
     constexpr std::string_view Prefix = "wayland-";
     if (!name.starts_with(Prefix) || name.size() == Prefix.size()) {
@@ -28,8 +37,13 @@ bool IsSocketName(std::string_view name) {
                        [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
-std::vector<std::string> WaylandSockets(const std::string& folder) {
+std::vector<std::string> WaylandSockets() {
     std::vector<std::string> sockets;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || *runtime == '\0') {
+        return sockets;
+    }
+    const std::string folder = runtime;
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), &::closedir);
     if (!listing) {
         return sockets;
@@ -46,6 +60,7 @@ std::vector<std::string> WaylandSockets(const std::string& folder) {
     return sockets;
 }
 
+// The process that made the other end: for a connection to a listening socket, its maker.
 std::optional<pid_t> PeerOf(int descriptor) {
     ucred credentials{};
     socklen_t size = sizeof credentials;
@@ -56,7 +71,7 @@ std::optional<pid_t> PeerOf(int descriptor) {
     return credentials.pid;
 }
 
-// The process listening on a socket: a connection is made and closed at once.
+// The process serving a socket: a connection is made and closed at once.
 std::optional<pid_t> ListenerOf(const std::string& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -76,18 +91,21 @@ std::optional<pid_t> ListenerOf(const std::string& path) {
     return listener;
 }
 
-std::optional<pid_t> ParentOf(pid_t process) {
-    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+std::string ProcFile(pid_t process, const char* name) {
+    std::ifstream file("/proc/" + std::to_string(process) + "/" + name);
     std::string line;
-    if (!std::getline(stat, line)) {
-        return std::nullopt;
-    }
+    std::getline(file, line);
+    return line;
+}
+
+std::optional<pid_t> ParentOf(pid_t process) {
+    const std::string stat = ProcFile(process, "stat");
     // The command name in parentheses may hold spaces; the state and the parent follow it.
-    const std::size_t end = line.rfind(')');
+    const std::size_t end = stat.rfind(')');
     if (end == std::string::npos) {
         return std::nullopt;
     }
-    std::istringstream fields(line.substr(end + 1));
+    std::istringstream fields(stat.substr(end + 1));
     std::string state;
     pid_t parent = 0;
     if (!(fields >> state >> parent) || parent <= 0) {
@@ -98,28 +116,30 @@ std::optional<pid_t> ParentOf(pid_t process) {
 
 } // namespace
 
-std::string XwaylandCompositorSocket(xcb_connection_t* connection) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime == nullptr || *runtime == '\0') {
-        return {};
+XwaylandServer FindXwaylandServer(xcb_connection_t* connection) {
+    XwaylandServer found;
+    if (connection == nullptr || xcb_connection_has_error(connection) != 0) {
+        return found;
     }
-    const std::vector<std::string> sockets = WaylandSockets(runtime);
-    if (sockets.size() <= 1) {
-        return sockets.empty() ? std::string() : sockets.front();
-    }
-    // Several compositors (a nested one, a second session): mutter and KWin start their
-    // Xwayland themselves, so the X server's parent names the compositor.
     const std::optional<pid_t> server = PeerOf(xcb_get_file_descriptor(connection));
-    const std::optional<pid_t> compositor = server ? ParentOf(*server) : std::nullopt;
-    if (!compositor) {
-        return {};
-    }
-    for (const std::string& socket : sockets) {
-        if (ListenerOf(socket) == compositor) {
-            return socket;
+    found.xwayland =
+        HasXwaylandExtension(connection) || (server && ProcFile(*server, "comm") == "Xwayland");
+    const std::vector<std::string> sockets = WaylandSockets();
+    if (server) {
+        const std::optional<pid_t> parent = ParentOf(*server);
+        for (const std::string& socket : sockets) {
+            const std::optional<pid_t> listener = ListenerOf(socket);
+            if (listener && (listener == server || listener == parent)) {
+                found.xwayland = true;
+                found.compositorSocket = socket;
+                return found;
+            }
         }
     }
-    return {};
+    if (found.xwayland && sockets.size() == 1) {
+        found.compositorSocket = sockets.front();
+    }
+    return found;
 }
 
 } // namespace quorvel
