@@ -81,10 +81,34 @@ TEST_F(Form1Test, AClipboardThatNeverAnsweredRefusesTheSaveWithABeep) {
     EXPECT_EQ(beeper_.beeps, 1);
     EXPECT_EQ(process_.ends, 0);
     EXPECT_FALSE(PathExists(SaveFolder() + SavedFile));
-    // And so does every later attempt: the text is unknown, not empty.
+    // A later attempt asks again, and beeps while the text stays unknown; a clipboard empty by
+    // then says nothing of the text that was lost either.
     Click("Image6");
+    clipboard_.AnswerPending();
     EXPECT_EQ(beeper_.beeps, 2);
+    clipboard_.text = {true, ""};
+    QTest::keyClick(Text5(), Qt::Key_Return);
+    clipboard_.AnswerPending();
+    EXPECT_EQ(beeper_.beeps, 3);
+    EXPECT_EQ(process_.ends, 0);
     EXPECT_FALSE(PathExists(SaveFolder() + SavedFile));
+}
+
+// An owner too slow for the first read answers the one the next Enter asks for.
+TEST_F(Form1Test, EnterAfterAnUnreadableClipboardSavesTheTextOfTheNextRead) {
+    clipboard_.answerAtOnce = false;
+    Start();
+    QTest::keyClick(Text5(), Qt::Key_Return);
+    clipboard_.text = {false, ""};
+    clipboard_.AnswerPending();
+    EXPECT_EQ(beeper_.beeps, 1);
+    clipboard_.text = {true, "Наконец"};
+    QTest::keyClick(Text5(), Qt::Key_Return);
+    EXPECT_EQ(process_.ends, 0); // it waits for the answer
+    clipboard_.AnswerPending();
+    EXPECT_EQ(ReadFileBytes(SaveFolder() + SavedFile), "Наконец\r\n");
+    EXPECT_EQ(beeper_.beeps, 1);
+    EXPECT_EQ(process_.ends, 1);
 }
 
 TEST_F(Form1Test, AnEmptyClipboardSavesAnEmptyRecord) {
