@@ -4,14 +4,20 @@
 //   tagged  sends TEXT followed by "|" and the MIME type asked for
 //   stall   takes the descriptor and never writes nor closes it
 //   die     writes the first half of TEXT, then dies
+//   slow    as answer, 3 s after each request, as a busy or swapping owner
+//   crowd   as answer, offering 2000 types that are not text ahead of the MIMEs
 // It prints "ready" once the compositor has made it the selection.
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <poll.h>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 #include <wayland-client.h>
@@ -46,6 +52,9 @@ void OnSend(void* data, zwlr_data_control_source_v1*, const char* mime, int fd) 
         WriteAll(fd, std::string_view(owner.text).substr(0, owner.text.size() / 2));
         std::_Exit(3);
     }
+    if (owner.mode == "slow") {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+    }
     std::string bytes = owner.text;
     if (owner.mode == "tagged") {
         bytes += '|';
@@ -53,6 +62,15 @@ void OnSend(void* data, zwlr_data_control_source_v1*, const char* mime, int fd) 
     }
     WriteAll(fd, bytes);
     ::close(fd);
+}
+
+// The client library's buffer is small and its socket does not block: a flood of requests
+// goes out as the compositor takes it.
+void FlushAll(wl_display* display) {
+    while (wl_display_flush(display) < 0 && errno == EAGAIN) {
+        pollfd out{wl_display_get_fd(display), POLLOUT, 0};
+        ::poll(&out, 1, -1);
+    }
 }
 
 void OnCancelled(void*, zwlr_data_control_source_v1*) {
@@ -98,6 +116,15 @@ int main(int argc, char** argv) {
         zwlr_data_control_manager_v1_create_data_source(owner.manager);
     static constexpr zwlr_data_control_source_v1_listener SourceListener{OnSend, OnCancelled};
     zwlr_data_control_source_v1_add_listener(source, &SourceListener, &owner);
+    if (owner.mode == "crowd") {
+        for (int i = 0; i < 2000; ++i) {
+            zwlr_data_control_source_v1_offer(
+                source, ("application/x-not-text-" + std::to_string(i)).c_str());
+            if (i % 50 == 0) {
+                FlushAll(display);
+            }
+        }
+    }
     for (int i = 3; i < argc; ++i) {
         zwlr_data_control_source_v1_offer(source, argv[i]);
     }

@@ -157,7 +157,10 @@ TEST_P(FaultyOwnerTest, GivesUnknownTextAndReadsAgainAfterwards) {
         std::make_unique<ScriptedOwner>(GetParam().mode, std::string(100000, 'x'),
                                         std::vector<std::string>{"text/plain;charset=utf-8"});
     ASSERT_TRUE(owner->Ready());
-    auto reader = DataControlClipboardReader::Make(milliseconds(500));
+    // A stalled owner is waited for up to the overall limit, never given up on for silence.
+    auto reader = DataControlClipboardReader::Make(DataControlClipboardReader::DefaultSilenceLimit,
+                                                   DataControlClipboardReader::FirstRead::WhenAsked,
+                                                   milliseconds(3000));
     ASSERT_NE(reader, nullptr);
     std::optional<ClipboardText> text = ReadOnce(*reader);
     ASSERT_TRUE(text);
@@ -179,6 +182,32 @@ INSTANTIATE_TEST_SUITE_P(Owners, FaultyOwnerTest,
                          [](const testing::TestParamInfo<FaultCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// Past the 2 s after which an owner counts as slow, its text still arrives.
+TEST(DataControlReader, AnOwnerAnsweringAfterThreeSecondsGivesItsText) {
+    const ScriptedOwner owner("slow", "не спеша", {"text/plain;charset=utf-8"});
+    ASSERT_TRUE(owner.Ready());
+    auto reader = DataControlClipboardReader::Make();
+    ASSERT_NE(reader, nullptr);
+    const std::optional<ClipboardText> text = ReadOnce(*reader);
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->readable);
+    EXPECT_EQ(text->utf8, "не спеша");
+}
+
+// Thousands of offered types ahead of the text one: each is weighed as it comes and only the
+// best text type is kept. (sway takes each new type in time growing with those before it, and
+// drops a client that a burst of offers would overflow, so no owner offers millions there.)
+TEST(DataControlReader, AnOwnerOfferingThousandsOfTypesGivesItsText) {
+    const ScriptedOwner owner("crowd", "в толпе", {"text/plain;charset=utf-8"});
+    ASSERT_TRUE(owner.Ready());
+    auto reader = DataControlClipboardReader::Make();
+    ASSERT_NE(reader, nullptr);
+    const std::optional<ClipboardText> text = ReadOnce(*reader);
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->readable);
+    EXPECT_EQ(text->utf8, "в толпе");
+}
 
 TEST(DataControlReader, DestroyedWhileAReadIsPendingNeitherHangsNorAnswers) {
     const ScriptedOwner owner("stall", "never", {"text/plain;charset=utf-8"});
