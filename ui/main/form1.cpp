@@ -253,8 +253,9 @@ void Form1::CapturedTextArrived(ClipboardText text) {
         }
     } else if (lateText_ == LateText::Reading) {
         // Read without the focus yet (a clipboard change), the text may still be refused, or
-        // come back empty as Xwayland's bridge gives it.
-        lateText_ = unreadOrEmpty && !everActive_ ? LateText::Listening : LateText::Done;
+        // come back empty as Xwayland's bridge gives it. Read with the focus, it is final.
+        const bool focused = everActive_ || isActiveWindow();
+        lateText_ = unreadOrEmpty && !focused ? LateText::Listening : LateText::Done;
         if (lateText_ == LateText::Listening) {
             ListenForLateText();
         }
