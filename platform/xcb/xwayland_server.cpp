@@ -71,7 +71,8 @@ std::optional<pid_t> PeerOf(int descriptor) {
     return credentials.pid;
 }
 
-// The process serving a socket: a connection is made and closed at once.
+// The process serving a socket: a connection is made and closed at once. Not blocking: a
+// stopped compositor with a full backlog must not hold up the start.
 std::optional<pid_t> ListenerOf(const std::string& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -79,7 +80,7 @@ std::optional<pid_t> ListenerOf(const std::string& path) {
         return std::nullopt;
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (descriptor < 0) {
         return std::nullopt;
     }
