@@ -48,6 +48,23 @@ TEST_P(ClipboardOwnerTest, NeitherHangsNorSavesAWrongText) {
 INSTANTIATE_TEST_SUITE_P(Faults, ClipboardOwnerTest, ::testing::ValuesIn(Owners),
                          [](const auto& test_info) { return std::string(test_info.param.name); });
 
+// Under Xwayland (WAYLAND_DISPLAY set, naming no compositor with data-control, as mutter's
+// session does) an owner refusing every request, as mutter's bridge does while the clipboard is
+// empty, holds no text: read once more at the first focus, then filed as an empty record.
+using XwaylandRefusalTest = QuorvelTest;
+
+TEST_F(XwaylandRefusalTest, ARefusingOwnerIsAnEmptyClipboard) {
+    session_.WriteSettings();
+    const auto owner = HoldClipboard("Привет", {"--mode=refuse-all"});
+    ASSERT_NO_FATAL_FAILURE(Start({}, {"WAYLAND_DISPLAY=wayland-quorvel-none"}));
+
+    session_.TypeName("refused");
+    session_.Key("Return");
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
+    EXPECT_EQ(ReadBytes(session_.saveFolder() + "refused.txt"), "\r\n");
+    EXPECT_EQ(session_.x().Bells(), 0);
+}
+
 using ClipboardWaitTest = QuorvelTest;
 
 // Over ssh -X, or swapped out: each answer comes after 3 s, past the 2 s after which an owner
