@@ -8,13 +8,13 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string_view>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -71,25 +71,49 @@ std::optional<pid_t> PeerOf(int descriptor) {
     return credentials.pid;
 }
 
-// The process serving a socket: a connection is made and closed at once. Not blocking: a
-// stopped compositor with a full backlog must not hold up the start.
-std::optional<pid_t> ListenerOf(const std::string& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) {
-        return std::nullopt;
+// The listening Unix sockets named wayland-N, by inode: where compositors take their clients.
+std::map<std::string, std::string> WaylandListeners() {
+    std::map<std::string, std::string> listeners;
+    std::ifstream table("/proc/net/unix");
+    std::string line;
+    std::getline(table, line); // the heading
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, references, protocol, flags, type, state, inode, path;
+        if (!(fields >> slot >> references >> protocol >> flags >> type >> state >> inode >>
+              path)) {
+            continue;
+        }
+        constexpr unsigned long Accepting = 0x10000; // __SO_ACCEPTCON: a listening socket
+        const std::size_t slash = path.rfind('/');
+        if ((std::strtoul(flags.c_str(), nullptr, 16) & Accepting) != 0 &&
+            slash != std::string::npos && IsSocketName(std::string_view(path).substr(slash + 1))) {
+            listeners.emplace("socket:[" + inode + "]", path);
+        }
     }
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (descriptor < 0) {
-        return std::nullopt;
+    return listeners;
+}
+
+// The wayland-N socket that `process` listens on, from its open descriptors.
+std::string WaylandSocketOf(pid_t process, const std::map<std::string, std::string>& listeners) {
+    const std::string folder = "/proc/" + std::to_string(process) + "/fd";
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), &::closedir);
+    if (!listing) {
+        return {};
     }
-    std::optional<pid_t> listener;
-    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-        listener = PeerOf(descriptor);
+    while (const dirent* entry = ::readdir(listing.get())) {
+        char target[64] = {};
+        const std::string link = folder + "/" + entry->d_name;
+        const ssize_t size = ::readlink(link.c_str(), target, sizeof target - 1);
+        if (size <= 0) {
+            continue;
+        }
+        const auto found = listeners.find(std::string(target, static_cast<std::size_t>(size)));
+        if (found != listeners.end()) {
+            return found->second;
+        }
     }
-    ::close(descriptor);
-    return listener;
+    return {};
 }
 
 std::string ProcFile(pid_t process, const char* name) {
@@ -125,18 +149,21 @@ XwaylandServer FindXwaylandServer(xcb_connection_t* connection) {
     const std::optional<pid_t> server = PeerOf(xcb_get_file_descriptor(connection));
     found.xwayland =
         HasXwaylandExtension(connection) || (server && ProcFile(*server, "comm") == "Xwayland");
-    const std::vector<std::string> sockets = WaylandSockets();
     if (server) {
-        const std::optional<pid_t> parent = ParentOf(*server);
-        for (const std::string& socket : sockets) {
-            const std::optional<pid_t> listener = ListenerOf(socket);
-            if (listener && (listener == server || listener == parent)) {
+        // The compositor made the X socket (mutter, KWin, sway) or started Xwayland (weston).
+        const std::map<std::string, std::string> listeners = WaylandListeners();
+        for (const std::optional<pid_t> maker : {server, ParentOf(*server)}) {
+            if (!maker || listeners.empty()) {
+                continue;
+            }
+            if (std::string socket = WaylandSocketOf(*maker, listeners); !socket.empty()) {
                 found.xwayland = true;
-                found.compositorSocket = socket;
+                found.compositorSocket = std::move(socket);
                 return found;
             }
         }
     }
+    const std::vector<std::string> sockets = WaylandSockets();
     if (found.xwayland && sockets.size() == 1) {
         found.compositorSocket = sockets.front();
     }

@@ -17,8 +17,8 @@ struct XwaylandServer {
 // Xwayland says so through its XWAYLAND extension (from 23.1). Before that, the X server is
 // Xwayland when its process is, or when the process behind its socket (mutter, KWin and sway
 // make the X sockets themselves and start Xwayland at the first client) or that process's
-// parent serves a wayland-N socket in XDG_RUNTIME_DIR. With one such socket and the server
-// known as Xwayland, that socket is taken.
+// parent listens on a wayland-N socket, found through /proc; that socket is the compositor's.
+// Known as Xwayland otherwise, the one wayland-N socket in XDG_RUNTIME_DIR is taken.
 XwaylandServer FindXwaylandServer(xcb_connection_t* connection);
 
 } // namespace quorvel

@@ -61,14 +61,17 @@ TEST(SwayProgram, UnfocusedAtStartFilesTheClipboardOfTheStartNotOfTheFirstFocus)
     EXPECT_EQ(*saved, std::string(StartText) + "\r\n");
 }
 
-// Without WAYLAND_DISPLAY the compositor's socket is found in XDG_RUNTIME_DIR: the X reader
-// alone, refused until the first focus, would file the copy made before it.
-TEST(SwayProgram, XwaylandWithoutWaylandDisplayUnfocusedAtStartFilesTheClipboardOfTheStart) {
+// Without WAYLAND_DISPLAY (and without XDG_RUNTIME_DIR, as some daemons start programs) the
+// compositor's socket is found from the X server: the X reader alone, refused until the first
+// focus, would file the copy made before it.
+class SwayXwaylandTest : public testing::TestWithParam<PlatformCase> {};
+
+TEST_P(SwayXwaylandTest, UnfocusedAtStartFilesTheClipboardOfTheStart) {
     SwaySession session;
     ASSERT_TRUE(session.Sway({R"(no_focus [class="(?i)^quorvel$"])"}));
     ChildProcess other(ChildSpec{{"weston-flower"}, session.Environment(), {}, std::nullopt});
     ASSERT_TRUE(session.SetClipboard(StartText));
-    auto program = session.Launch("xcb", {"WAYLAND_DISPLAY"});
+    auto program = session.Launch(GetParam().platform, GetParam().unset);
     ASSERT_TRUE(session.WaitForWindow(false)) << session.ProgramLog();
     ASSERT_TRUE(session.SetClipboard("copied before the first focus"));
     ASSERT_TRUE(session.Sway({R"([class="(?i)^quorvel$"] focus)"}));
@@ -78,6 +81,16 @@ TEST(SwayProgram, XwaylandWithoutWaylandDisplayUnfocusedAtStartFilesTheClipboard
     ASSERT_TRUE(saved) << session.ProgramLog();
     EXPECT_EQ(*saved, std::string(StartText) + "\r\n") << session.ProgramLog();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, SwayXwaylandTest,
+    testing::Values(PlatformCase{"WithoutWaylandDisplay", "xcb", {"WAYLAND_DISPLAY"}},
+                    PlatformCase{"WithoutWaylandDisplayOrRuntimeFolder",
+                                 "xcb",
+                                 {"WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}}),
+    [](const testing::TestParamInfo<PlatformCase>& param) {
+        return std::string(param.param.name);
+    });
 
 } // namespace
 } // namespace quorvel::test
