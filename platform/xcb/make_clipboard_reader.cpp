@@ -33,8 +33,8 @@ std::optional<std::string> WaylandSocket(bool onX) {
         return std::nullopt;
     }
     if (server.compositorSocket.empty()) {
-        qCInfo(clipboardLog) << "The X server is Xwayland, but no socket of its compositor was "
-                                "found in XDG_RUNTIME_DIR: the clipboard is read through X alone";
+        qCInfo(clipboardLog) << "The X server is Xwayland, but the socket of its compositor was "
+                                "not found: the clipboard is read through X alone";
         return std::nullopt;
     }
     qCInfo(clipboardLog).noquote()
