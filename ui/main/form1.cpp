@@ -12,6 +12,7 @@
 #include "ui/main/click_area.h"
 #include "ui/main/file_failure_text.h"
 #include "ui/main/focus_ring.h"
+#include "ui/main/note_at_exit.h"
 #include "ui/main/note_pad.h"
 #include "ui/main/twips.h"
 #include "ui/main/window_accessible.h"
@@ -126,6 +127,7 @@ Form1::Form1(Form1Services services, Form1Start start)
     noteStoreTimer_->setSingleShot(true);
     noteStoreTimer_->setInterval(NoteStoreDelay);
     connect(noteStoreTimer_, &QTimer::timeout, this, &Form1::StoreNote);
+    noteAtExit_ = std::make_unique<NoteAtExit>([this] { StoreNote(); });
     BuildAllForScreenReader();
 }
 

@@ -28,6 +28,7 @@ class QTimer;
 namespace quorvel {
 
 class ClickArea;
+class NoteAtExit;
 class NotePad;
 class ThreeStateCheckBox;
 
@@ -168,6 +169,8 @@ private:
     bool loadingNote_ = false;
     bool noteChanged_ = false; // since the note was last written
     QTimer* noteStoreTimer_ = nullptr;
+    // The display connection's end calls exit(): the note typed just before is stored then.
+    std::unique_ptr<NoteAtExit> noteAtExit_;
     // Where the clipboard is given only to a focused window, the start-up read may come back
     // unknown or empty: the first activation or clipboard change before the first focus reads
     // it once more, and that answer is the snapshot.
