@@ -264,9 +264,12 @@ void Form1::CapturedTextArrived(ClipboardText text) {
     if (lateText_ == LateText::Done) {
         disconnect(std::exchange(clipboardWatch_, {}));
     }
-    if (saveWaitCursor_ && snapshot_.CapturedState != CapturedTextState::Pending) {
+    if (pendingSave_ && snapshot_.CapturedState != CapturedTextState::Pending) {
         saveWaitCursor_.reset();
-        RunSave();
+        SaveRequest request = *std::exchange(pendingSave_, std::nullopt);
+        RunSave(std::move(request));
+        // Still here: the save failed, and the name box is the user's again.
+        Text5->setReadOnly(false);
     }
 }
 
@@ -394,6 +397,9 @@ bool Form1::Text7KeyPress(QKeyEvent* event) {
 }
 
 void Form1::SetName(const QString& name) {
+    if (pendingSave_) {
+        return; // the name of the save that waits stays in sight
+    }
     const std::string utf8 = Utf8(name);
     Text5->setText(FromUtf8(std::string(FitName(utf8))));
 }
@@ -438,7 +444,9 @@ void Form1::Text7Change() {
 
 void Form1::Image4Click() {
     PlaySoundCue("101");
-    Text5->clear();
+    if (!pendingSave_) {
+        Text5->clear();
+    }
     Text5->setFocus(Qt::OtherFocusReason);
 }
 
@@ -459,18 +467,33 @@ void Form1::Image6Click() {
 }
 
 void Form1::SaveCapture() {
+    if (pendingSave_) {
+        return; // a save waits already, for the name taken then
+    }
     if (snapshot_.CapturedState == CapturedTextState::Pending) {
         // The clipboard's owner is still sending: save the moment the text is here, and show
-        // that the program waits meanwhile.
+        // that the program waits meanwhile. The name is the one given now: the box takes no
+        // input until that save has ended.
+        pendingSave_ = RequestNow();
+        Text5->setReadOnly(true);
         if (!saveWaitCursor_) {
             saveWaitCursor_.emplace();
         }
         return;
     }
-    RunSave();
+    RunSave(RequestNow());
 }
 
-void Form1::RunSave() {
+SaveRequest Form1::RequestNow() const {
+    SaveRequest request;
+    request.folder = Utf8(SaveFolderText());
+    request.name = Utf8(Text5->text());
+    request.mode = static_cast<FolderMode>(Check2->value());
+    request.withSource = CheckValue(Check1->checkState()) == 1;
+    return request;
+}
+
+void Form1::RunSave(SaveRequest request) {
     if (snapshot_.CapturedState == CapturedTextState::Unreadable) {
         // An empty record for a text that could not be read would be a failure saved as success.
         qCDebug(saveLog) << "nothing saved: the clipboard's text could not be read";
@@ -478,11 +501,6 @@ void Form1::RunSave() {
         AnnounceSaveFailure();
         return;
     }
-    SaveRequest request;
-    request.folder = Utf8(SaveFolderText());
-    request.name = Utf8(Text5->text());
-    request.mode = static_cast<FolderMode>(Check2->value());
-    request.withSource = CheckValue(Check1->checkState()) == 1;
     request.capturedText = snapshot_.CapturedText;
     request.sourceText = snapshot_.SourceText;
     qCDebug(saveLog).noquote() << "saving" << static_cast<qulonglong>(request.capturedText.size())

@@ -2,6 +2,7 @@
 
 #include "core/capture_snapshot.h"
 #include "core/folder_mode.h"
+#include "core/save_capture.h"
 #include "settings/load_settings.h"
 #include "settings/setting_values.h"
 #include "ui/main/built_in_skin.h"
@@ -129,7 +130,9 @@ private:
     void Command1Click();
 
     void SaveCapture();
-    void RunSave();
+    // What the user chose for a save: folder, name and options, as they are now.
+    SaveRequest RequestNow() const;
+    void RunSave(SaveRequest request);
     void AnnounceSaveFailure();
 
     // SettingsControls: what LoadSettings fills.
@@ -163,6 +166,8 @@ private:
     float heightTwips_ = 4920.0F;
     // Held while a save waits for the clipboard's text: the save runs when the text arrives.
     std::optional<WaitCursor> saveWaitCursor_;
+    // The save asked for while the text was still arriving, as it was asked for.
+    std::optional<SaveRequest> pendingSave_;
     QString nameText_;       // the name box's last text that fitted
     std::string noteAsRead_; // the stored note until the pad first opens
     bool noteInPad_ = false;
