@@ -10,10 +10,12 @@
 #include "settings/setting_declarations.h"
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
+#include "ui/main/failure_balloon.h"
 #include "ui/main/file_failure_text.h"
 #include "ui/main/focus_ring.h"
 #include "ui/main/note_at_exit.h"
 #include "ui/main/note_pad.h"
+#include "ui/main/save_failure_words.h"
 #include "ui/main/twips.h"
 #include "ui/main/window_accessible.h"
 #include "ui/main/window_effects.h"
@@ -498,7 +500,7 @@ void Form1::RunSave(SaveRequest request) {
         // An empty record for a text that could not be read would be a failure saved as success.
         qCDebug(saveLog) << "nothing saved: the clipboard's text could not be read";
         services_.beeper.Beep();
-        AnnounceSaveFailure();
+        AnnounceSaveFailure(UnreadableTextWords());
         return;
     }
     request.capturedText = snapshot_.CapturedText;
@@ -511,7 +513,7 @@ void Form1::RunSave(SaveRequest request) {
     const SaveResult result = quorvel::SaveCapture(request, services_.files, services_.beeper);
     if (!result.Saved()) {
         qCWarning(saveLog).noquote() << SaveFailureText(result);
-        AnnounceSaveFailure();
+        AnnounceSaveFailure(SaveFailureWords(result, request.mode));
         return;
     }
     qCDebug(saveLog).noquote() << "saved in" << QString::fromStdString(result.path);
@@ -528,12 +530,21 @@ void Form1::RunSave(SaveRequest request) {
     services_.process.EndNow();
 }
 
-void Form1::AnnounceSaveFailure() {
-    // The beep reaches only those who hear it and know what it means: screen readers are told
-    // in words too, as an alert from the window.
-    setAccessibleDescription(tr("Текст не сохранён"));
+void Form1::AnnounceSaveFailure(const QString& words) {
+    // The beep says only that the save failed, and only to those who hear it: the cause is
+    // shown in words below the name box, and screen readers are told it as an alert from the
+    // window too.
+    setAccessibleDescription(words);
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+    ShowBalloon(Text5, words);
+}
+
+void Form1::ShowBalloon(QWidget* anchor, const QString& words) {
+    if (balloon_ == nullptr) {
+        balloon_ = new FailureBalloon(this);
+    }
+    balloon_->ShowBelow(anchor, words);
 }
 
 void Form1::Check1Click() {

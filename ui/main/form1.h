@@ -29,6 +29,7 @@ class QTimer;
 namespace quorvel {
 
 class ClickArea;
+class FailureBalloon;
 class NoteAtExit;
 class NotePad;
 class ThreeStateCheckBox;
@@ -133,7 +134,9 @@ private:
     // What the user chose for a save: folder, name and options, as they are now.
     SaveRequest RequestNow() const;
     void RunSave(SaveRequest request);
-    void AnnounceSaveFailure();
+    void AnnounceSaveFailure(const QString& words);
+    // Words below a control for a few seconds; the window keeps its place, size and focus.
+    void ShowBalloon(QWidget* anchor, const QString& words);
 
     // SettingsControls: what LoadSettings fills.
     void SetSaveFolderText(const std::string& text) override;
@@ -215,6 +218,7 @@ private:
     QLineEdit* Text6 = nullptr;           // the save folder, read-only
     QPushButton* Command1 = nullptr;      // ">": choose the save folder
     NotePad* Text8 = nullptr;             // the note pad
+    FailureBalloon* balloon_ = nullptr;   // made at the first failure shown
 };
 
 } // namespace quorvel
