@@ -1,5 +1,6 @@
 // A failed save says why at the window, in words below the name box: the folder or file and the
 // system's reason, for a few seconds, while the window keeps its place, size and focus.
+#include "tests/support/full_file_system.h"
 #include "tests/ui_main/form1_fixture.h"
 #include "ui/main/failure_balloon.h"
 
@@ -10,52 +11,14 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sched.h>
 #include <string>
-#include <sys/mount.h>
-#include <unistd.h>
 #include <vector>
 
 namespace quorvel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A file system of a few pages, full, on a mount namespace of the test's own, so that nothing
-// of it is seen outside the test and it goes with the test's process.
-class FullFileSystem {
-public:
-    explicit FullFileSystem(const std::string& where) : where_(where) {
-        if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            return;
-        }
-        fs::create_directories(where_);
-        if (::mount("quorvel-full", where_.c_str(), "tmpfs", 0, "size=64k") != 0) {
-            return;
-        }
-        mounted_ = true;
-        std::ofstream filler(where_ + "/filler", std::ios::binary);
-        const std::string block(4096, 'f');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) &&
-               filler.flush()) {
-        }
-    }
-    ~FullFileSystem() {
-        if (mounted_) {
-            ::umount2(where_.c_str(), MNT_DETACH);
-        }
-    }
-    FullFileSystem(const FullFileSystem&) = delete;
-    FullFileSystem& operator=(const FullFileSystem&) = delete;
-    bool mounted() const { return mounted_; }
-
-private:
-    std::string where_;
-    bool mounted_ = false;
-};
 
 class Form1FailureBalloonTest;
 
