@@ -94,6 +94,14 @@
         <source>Путь сохранения файлов</source>
         <translation>Folder for saved files</translation>
     </message>
+    <message>
+        <source>Заметка заполнена: в ней нет места для новых символов</source>
+        <translation>The note is full: there is no room in it for more characters</translation>
+    </message>
+    <message>
+        <source>Заметка заполнена: вставлено %1 из %2 символов</source>
+        <translation>The note is full: %1 of %2 characters were put in</translation>
+    </message>
 </context>
 <context>
     <name>quorvel::Form2</name>

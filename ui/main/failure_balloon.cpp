@@ -67,7 +67,6 @@ void FailureBalloon::ShowBelow(QWidget* anchor, const QString& words) {
     setWindowTitle(words);
     PlaceBelow(anchor);
     show();
-    raise();
     hideTimer_->start();
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);

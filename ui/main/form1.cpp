@@ -359,6 +359,15 @@ void Form1::NoteEdited() {
     noteStoreTimer_->start();
 }
 
+void Form1::NoteCut(qsizetype kept, qsizetype offered) {
+    const QString words =
+        kept == 0 ? tr("Заметка заполнена: в ней нет места для новых символов")
+                  : tr("Заметка заполнена: вставлено %1 из %2 символов").arg(kept).arg(offered);
+    qCWarning(uiLog).noquote()
+        << QStringLiteral("the note is full: %1 of %2 characters put in").arg(kept).arg(offered);
+    ShowBalloon(Text8, words);
+}
+
 float Form1::HeightTwips() const {
     // The height the program set reads back exactly; any other height is the window's own.
     if (height() == TwipsToPixels(heightTwips_)) {

@@ -103,6 +103,8 @@ private:
     // The stored note goes into the pad when the pad first opens: a long one is costly to lay out.
     void LoadNoteIntoPad();
     void NoteEdited();
+    // Says at the pad that a paste or a key did not go in whole: the note is full.
+    void NoteCut(qsizetype kept, qsizetype offered);
     QString NotePadText() const;
     // Every text the name box takes is cut to fit a file name (core's FitName).
     void SetName(const QString& name);

@@ -1,7 +1,9 @@
 #include "ui/main/note_pad.h"
 
 #include "platform/qt/log_category.h"
+#include "ui/main/note_size.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMimeData>
@@ -241,7 +243,59 @@ QMimeData* NotePad::createMimeDataFromSelection() const {
     return mime;
 }
 
+qsizetype NotePad::FittingPart(const QString& text) const {
+    // Four bytes a character at most: a note far from the bound is not measured.
+    const qsizetype most = 4 * (document()->characterCount() + text.size()) + 64;
+    if (most <= MaxStoredNoteBytes) {
+        return text.size();
+    }
+    const QTextCursor cursor = textCursor();
+    const qsizetype replaced =
+        StoredNoteBytes(TextOf(cursor.selectionStart(), cursor.selectionEnd(), true));
+    const qsizetype room = MaxStoredNoteBytes - StoredNoteBytes(NoteText()) + replaced;
+    return FittingLength(text, std::max<qsizetype>(room - StoredNoteBytes(u""), 0));
+}
+
+void NotePad::insertFromMimeData(const QMimeData* source) {
+    if (source == nullptr || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    const QString text = source->text();
+    const qsizetype fitting = FittingPart(text);
+    if (fitting == text.size()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QMimeData cut;
+    cut.setText(text.left(fitting));
+    QPlainTextEdit::insertFromMimeData(&cut);
+    emit noteCut(fitting, text.size());
+}
+
+void NotePad::inputMethodEvent(QInputMethodEvent* event) {
+    const QString committed = event->commitString();
+    if (!committed.isEmpty() && !isReadOnly()) {
+        if (const qsizetype fitting = FittingPart(committed); fitting != committed.size()) {
+            event->setCommitString(committed.left(fitting), event->replacementStart(),
+                                   event->replacementLength());
+            emit noteCut(fitting, committed.size());
+        }
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
 void NotePad::keyPressEvent(QKeyEvent* event) {
+    // A typed character (Enter and Tab among them) the note has no room for is refused.
+    const QString typed = event->text();
+    const bool command = (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0;
+    if (!isReadOnly() && !command && !typed.isEmpty() &&
+        (typed.front() >= QChar(0x20) || typed.front() == u'\r' || typed.front() == u'\t') &&
+        typed.front() != QChar(0x7f) && FittingPart(typed) != typed.size()) {
+        event->accept();
+        emit noteCut(0, typed.size());
+        return;
+    }
     if (pieced_ && !isReadOnly() && ReachAcrossMarkedBreak(event)) {
         event->accept();
         return;

@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 
+class QInputMethodEvent;
 class QKeyEvent;
 class QMimeData;
 
@@ -25,15 +26,24 @@ public:
     // marked breaks; a line break the user made is "\n".
     QString NoteText() const;
 
+signals:
+    // Text put in was cut, or refused, to keep the note within what the settings file takes:
+    // `kept` of the `offered` characters went in.
+    void noteCut(qsizetype kept, qsizetype offered);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     // The text of [from, to) without the marked breaks in it; each other break is the note's own
     // separator, or "\n" for a copy.
     QString TextOf(int from, int to, bool ownSeparators) const;
     bool ReachAcrossMarkedBreak(QKeyEvent* event);
+    // How much of `text`, put in place of the selection, the note still takes.
+    qsizetype FittingPart(const QString& text) const;
     void StepOverMarkedBreak(const QKeyEvent* event);
     void KeepMarksAtTheirBreaks(int position, int removed, int added);
 
