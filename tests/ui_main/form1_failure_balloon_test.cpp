@@ -142,6 +142,9 @@ TEST_F(Form1Test, ASecondFailureTakesTheBalloonWithItsNewCause) {
     EXPECT_TRUE(balloon->isVisible());
     EXPECT_NE(balloon->accessibleName(), first);
     EXPECT_TRUE(balloon->accessibleName().contains(QStringLiteral("bad\\x02")));
+    // A click puts it away at once.
+    QTest::mouseClick(balloon, Qt::LeftButton);
+    EXPECT_FALSE(balloon->isVisible());
 }
 
 } // namespace

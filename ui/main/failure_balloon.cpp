@@ -72,6 +72,12 @@ void FailureBalloon::ShowBelow(QWidget* anchor, const QString& words) {
     QAccessible::updateAccessibility(&alert);
 }
 
+void FailureBalloon::mousePressEvent(QMouseEvent* event) {
+    QLabel::mousePressEvent(event);
+    hideTimer_->stop();
+    hide();
+}
+
 void FailureBalloon::PlaceBelow(const QWidget* anchor) {
     const QRect area = anchor->screen() != nullptr ? anchor->screen()->availableGeometry()
                                                    : QRect(QPoint(0, 0), QSize(1024, 768));

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+class QMouseEvent;
 class QTimer;
 
 namespace quorvel {
@@ -23,6 +24,10 @@ public:
     // shown already takes the new words and starts its time again.
     void ShowBelow(QWidget* anchor, const QString& words);
     void SetShowTime(std::chrono::milliseconds time);
+
+protected:
+    // A click on the words puts them away: they may lie over the window's buttons.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void PlaceBelow(const QWidget* anchor);
