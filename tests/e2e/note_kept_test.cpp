@@ -1,4 +1,5 @@
-// The note typed in a run outlives an X server that goes away under the program.
+// The note typed in a run keeps its characters and outlives an X server that goes away under
+// the program.
 #include "tests/e2e/quorvel_test.h"
 
 #include <iostream>
@@ -24,6 +25,27 @@ TEST_F(QuorvelTest, ANoteTypedBeforeTheServerDiesIsKept) {
     EXPECT_TRUE(program_->WaitUntil(Clock::now() + Patience).has_value())
         << "the program outlived its display";
     EXPECT_EQ(session_.StoredValue("Note"), note);
+}
+
+// Characters a text box's plain text would change, in the note of a real run: a typed letter
+// is all that changes in the stored note.
+TEST_F(QuorvelTest, ANoteKeepsItsOwnCharactersThroughAnEdit) {
+    const std::string note = "a\xC2\xA0"
+                             "b\xE2\x80\xA8"
+                             "c\rd\r\ne\xE2\x80\xA9"
+                             "f\tg";
+    // As QSettings writes it: escaped, in quotes.
+    session_.WriteSettings({{"Note", "\"a\xC2\xA0"
+                                     "b\xE2\x80\xA8"
+                                     "c\\rd\\r\\ne\xE2\x80\xA9"
+                                     "f\\tg\""}});
+    ASSERT_EQ(session_.StoredValue("Note"), note);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    session_.ClickAt(window_, Chevron);
+    session_.Type("E");
+    session_.Key("Escape");
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
+    EXPECT_EQ(session_.StoredValue("Note"), "E" + note);
 }
 
 // The window's height as the X server has it, through xdotool; nothing when it cannot tell.
