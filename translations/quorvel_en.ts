@@ -11,10 +11,6 @@
 <context>
     <name>quorvel::Form1</name>
     <message>
-        <source>Текст не сохранён</source>
-        <translation>The text was not saved</translation>
-    </message>
-    <message>
         <source>О программе</source>
         <translation>About</translation>
     </message>
@@ -98,6 +94,14 @@
         <source>Путь сохранения файлов</source>
         <translation>Folder for saved files</translation>
     </message>
+    <message>
+        <source>Заметка заполнена: в ней нет места для новых символов</source>
+        <translation>The note is full: there is no room in it for more characters</translation>
+    </message>
+    <message>
+        <source>Заметка заполнена: вставлено %1 из %2 символов</source>
+        <translation>The note is full: %1 of %2 characters were put in</translation>
+    </message>
 </context>
 <context>
     <name>quorvel::Form2</name>
@@ -116,6 +120,41 @@
     <message>
         <source>Ссылки</source>
         <translation>Links</translation>
+    </message>
+</context>
+<context>
+    <name>quorvel::SaveFailureWords</name>
+    <message>
+        <source>отказано</source>
+        <translation>refused</translation>
+    </message>
+    <message>
+        <source>Текст не сохранён: в имени или в папке есть управляющий символ: «%1»</source>
+        <translation>The text was not saved: the name or the folder holds a control character: “%1”</translation>
+    </message>
+    <message>
+        <source>Текст дописан в файл, но папка «%1» не создана: %2</source>
+        <translation>The text was appended to its file, but the folder “%1” was not made: %2</translation>
+    </message>
+    <message>
+        <source>Текст не сохранён: не удалось создать папку «%1»: %2</source>
+        <translation>The text was not saved: cannot make the folder “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Текст не сохранён: не удалось дописать файл «%1»: %2</source>
+        <translation>The text was not saved: cannot append to the file “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Текст дописан в файл, но не перемещён в «%1»: %2</source>
+        <translation>The text was appended to its file, but not moved to “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Текст не сохранён: %1</source>
+        <translation>The text was not saved: %1</translation>
+    </message>
+    <message>
+        <source>Текст не сохранён: текст из буфера обмена не прочитан</source>
+        <translation>The text was not saved: the clipboard’s text could not be read</translation>
     </message>
 </context>
 </TS>

@@ -367,8 +367,23 @@ class FailedSave(ProgramCase):
             return any(descriptions)
 
         wait_for(heard_one, "the failure's text")
+        self.assertTrue(any("gone/" in text for text in descriptions), descriptions)
         self.assertIsNone(self.program.poll())
         self.assertEqual(os.listdir(self.desktop.save_folder), [])
+
+    def test_a_failed_save_shows_an_alert_naming_the_folder(self):
+        press(self.button("Image6"))
+        app = self.find_application()
+
+        def alert():
+            for node in walk(app):
+                if node.getRole() == pyatspi.ROLE_ALERT and "gone/" in (node.name or ""):
+                    return node
+            return None
+
+        balloon = wait_for(alert, "an alert naming the folder")
+        self.assertTrue(showing(balloon))
+        self.assertIsNone(self.program.poll())
 
 
 def has_cyrillic(text):

@@ -10,9 +10,12 @@
 #include "settings/setting_declarations.h"
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
+#include "ui/main/failure_balloon.h"
 #include "ui/main/file_failure_text.h"
 #include "ui/main/focus_ring.h"
+#include "ui/main/note_at_exit.h"
 #include "ui/main/note_pad.h"
+#include "ui/main/save_failure_words.h"
 #include "ui/main/twips.h"
 #include "ui/main/window_accessible.h"
 #include "ui/main/window_effects.h"
@@ -126,6 +129,7 @@ Form1::Form1(Form1Services services, Form1Start start)
     noteStoreTimer_->setSingleShot(true);
     noteStoreTimer_->setInterval(NoteStoreDelay);
     connect(noteStoreTimer_, &QTimer::timeout, this, &Form1::StoreNote);
+    noteAtExit_ = std::make_unique<NoteAtExit>([this] { StoreNote(); });
     BuildAllForScreenReader();
 }
 
@@ -263,9 +267,12 @@ void Form1::CapturedTextArrived(ClipboardText text) {
     if (lateText_ == LateText::Done) {
         disconnect(std::exchange(clipboardWatch_, {}));
     }
-    if (saveWaitCursor_ && snapshot_.CapturedState != CapturedTextState::Pending) {
+    if (pendingSave_ && snapshot_.CapturedState != CapturedTextState::Pending) {
         saveWaitCursor_.reset();
-        RunSave();
+        SaveRequest request = *std::exchange(pendingSave_, std::nullopt);
+        RunSave(std::move(request));
+        // Still here: the save failed, and the name box is the user's again.
+        Text5->setReadOnly(false);
     }
 }
 
@@ -353,6 +360,15 @@ void Form1::NoteEdited() {
     noteStoreTimer_->start();
 }
 
+void Form1::NoteCut(qsizetype kept, qsizetype offered) {
+    const QString words =
+        kept == 0 ? tr("Заметка заполнена: в ней нет места для новых символов")
+                  : tr("Заметка заполнена: вставлено %1 из %2 символов").arg(kept).arg(offered);
+    qCWarning(uiLog).noquote()
+        << QStringLiteral("the note is full: %1 of %2 characters put in").arg(kept).arg(offered);
+    ShowBalloon(Text8, words);
+}
+
 float Form1::HeightTwips() const {
     // The height the program set reads back exactly; any other height is the window's own.
     if (height() == TwipsToPixels(heightTwips_)) {
@@ -393,6 +409,9 @@ bool Form1::Text7KeyPress(QKeyEvent* event) {
 }
 
 void Form1::SetName(const QString& name) {
+    if (pendingSave_) {
+        return; // the name of the save that waits stays in sight
+    }
     const std::string utf8 = Utf8(name);
     Text5->setText(FromUtf8(std::string(FitName(utf8))));
 }
@@ -437,7 +456,9 @@ void Form1::Text7Change() {
 
 void Form1::Image4Click() {
     PlaySoundCue("101");
-    Text5->clear();
+    if (!pendingSave_) {
+        Text5->clear();
+    }
     Text5->setFocus(Qt::OtherFocusReason);
 }
 
@@ -458,6 +479,9 @@ void Form1::Image6Click() {
 }
 
 void Form1::SaveCapture() {
+    if (pendingSave_) {
+        return; // a save waits already, for the name taken then
+    }
     if (snapshot_.CapturedState == CapturedTextState::Unreadable) {
         // The owner may only have been slow: ask once more and save when it answers. Nothing on
         // the clipboard now says nothing of the text that could not be read.
@@ -471,28 +495,35 @@ void Form1::SaveCapture() {
     }
     if (snapshot_.CapturedState == CapturedTextState::Pending) {
         // The clipboard's owner is still sending: save the moment the text is here, and show
-        // that the program waits meanwhile.
+        // that the program waits meanwhile. The name is the one given now: the box takes no
+        // input until that save has ended.
+        pendingSave_ = RequestNow();
+        Text5->setReadOnly(true);
         if (!saveWaitCursor_) {
             saveWaitCursor_.emplace();
         }
         return;
     }
-    RunSave();
+    RunSave(RequestNow());
 }
 
-void Form1::RunSave() {
-    if (snapshot_.CapturedState == CapturedTextState::Unreadable) {
-        // An empty record for a text that could not be read would be a failure saved as success.
-        qCDebug(saveLog) << "nothing saved: the clipboard's text could not be read";
-        services_.beeper.Beep();
-        AnnounceSaveFailure();
-        return;
-    }
+SaveRequest Form1::RequestNow() const {
     SaveRequest request;
     request.folder = Utf8(SaveFolderText());
     request.name = Utf8(Text5->text());
     request.mode = static_cast<FolderMode>(Check2->value());
     request.withSource = CheckValue(Check1->checkState()) == 1;
+    return request;
+}
+
+void Form1::RunSave(SaveRequest request) {
+    if (snapshot_.CapturedState == CapturedTextState::Unreadable) {
+        // An empty record for a text that could not be read would be a failure saved as success.
+        qCDebug(saveLog) << "nothing saved: the clipboard's text could not be read";
+        services_.beeper.Beep();
+        AnnounceSaveFailure(UnreadableTextWords());
+        return;
+    }
     request.capturedText = snapshot_.CapturedText;
     request.sourceText = snapshot_.SourceText;
     qCDebug(saveLog).noquote() << "saving" << static_cast<qulonglong>(request.capturedText.size())
@@ -503,7 +534,7 @@ void Form1::RunSave() {
     const SaveResult result = quorvel::SaveCapture(request, services_.files, services_.beeper);
     if (!result.Saved()) {
         qCWarning(saveLog).noquote() << SaveFailureText(result);
-        AnnounceSaveFailure();
+        AnnounceSaveFailure(SaveFailureWords(result, request.mode));
         return;
     }
     qCDebug(saveLog).noquote() << "saved in" << QString::fromStdString(result.path);
@@ -520,12 +551,21 @@ void Form1::RunSave() {
     services_.process.EndNow();
 }
 
-void Form1::AnnounceSaveFailure() {
-    // The beep reaches only those who hear it and know what it means: screen readers are told
-    // in words too, as an alert from the window.
-    setAccessibleDescription(tr("Текст не сохранён"));
+void Form1::AnnounceSaveFailure(const QString& words) {
+    // The beep says only that the save failed, and only to those who hear it: the cause is
+    // shown in words below the name box, and screen readers are told it as an alert from the
+    // window too.
+    setAccessibleDescription(words);
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+    ShowBalloon(Text5, words);
+}
+
+void Form1::ShowBalloon(QWidget* anchor, const QString& words) {
+    if (balloon_ == nullptr) {
+        balloon_ = new FailureBalloon(this);
+    }
+    balloon_->ShowBelow(anchor, words);
 }
 
 void Form1::Check1Click() {

@@ -2,6 +2,7 @@
 
 #include "core/capture_snapshot.h"
 #include "core/folder_mode.h"
+#include "core/save_capture.h"
 #include "settings/load_settings.h"
 #include "settings/setting_values.h"
 #include "ui/main/built_in_skin.h"
@@ -28,6 +29,8 @@ class QTimer;
 namespace quorvel {
 
 class ClickArea;
+class FailureBalloon;
+class NoteAtExit;
 class NotePad;
 class ThreeStateCheckBox;
 
@@ -100,6 +103,8 @@ private:
     // The stored note goes into the pad when the pad first opens: a long one is costly to lay out.
     void LoadNoteIntoPad();
     void NoteEdited();
+    // Says at the pad that a paste or a key did not go in whole: the note is full.
+    void NoteCut(qsizetype kept, qsizetype offered);
     QString NotePadText() const;
     // Every text the name box takes is cut to fit a file name (core's FitName).
     void SetName(const QString& name);
@@ -128,8 +133,12 @@ private:
     void Command1Click();
 
     void SaveCapture();
-    void RunSave();
-    void AnnounceSaveFailure();
+    // What the user chose for a save: folder, name and options, as they are now.
+    SaveRequest RequestNow() const;
+    void RunSave(SaveRequest request);
+    void AnnounceSaveFailure(const QString& words);
+    // Words below a control for a few seconds; the window keeps its place, size and focus.
+    void ShowBalloon(QWidget* anchor, const QString& words);
 
     // SettingsControls: what LoadSettings fills.
     void SetSaveFolderText(const std::string& text) override;
@@ -162,12 +171,16 @@ private:
     float heightTwips_ = 4920.0F;
     // Held while a save waits for the clipboard's text: the save runs when the text arrives.
     std::optional<WaitCursor> saveWaitCursor_;
+    // The save asked for while the text was still arriving, as it was asked for.
+    std::optional<SaveRequest> pendingSave_;
     QString nameText_;       // the name box's last text that fitted
     std::string noteAsRead_; // the stored note until the pad first opens
     bool noteInPad_ = false;
     bool loadingNote_ = false;
     bool noteChanged_ = false; // since the note was last written
     QTimer* noteStoreTimer_ = nullptr;
+    // The display connection's end calls exit(): the note typed just before is stored then.
+    std::unique_ptr<NoteAtExit> noteAtExit_;
     // Where the clipboard is given only to a focused window, the start-up read may come back
     // unknown or empty: the first activation or clipboard change before the first focus reads
     // it once more, and that answer is the snapshot.
@@ -207,6 +220,7 @@ private:
     QLineEdit* Text6 = nullptr;           // the save folder, read-only
     QPushButton* Command1 = nullptr;      // ">": choose the save folder
     NotePad* Text8 = nullptr;             // the note pad
+    FailureBalloon* balloon_ = nullptr;   // made at the first failure shown
 };
 
 } // namespace quorvel

@@ -283,6 +283,7 @@ void Form1::CreateNotePad() {
     Text8->verticalScrollBar()->setAccessibleName(foldedTexts_.notesScroll);
     Text8->horizontalScrollBar()->setAccessibleName(foldedTexts_.notesScroll);
     connect(Text8, &QPlainTextEdit::textChanged, this, &Form1::NoteEdited);
+    connect(Text8, &NotePad::noteCut, this, &Form1::NoteCut);
 }
 
 } // namespace quorvel

@@ -1,7 +1,9 @@
 #include "ui/main/note_pad.h"
 
 #include "platform/qt/log_category.h"
+#include "ui/main/note_size.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMimeData>
@@ -9,6 +11,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace quorvel {
@@ -21,9 +25,15 @@ constexpr qsizetype LongestWholeLine = qsizetype{1} << 19;
 // A piece lays out in a few milliseconds, and typing into it relays only that piece.
 constexpr qsizetype PieceLength = qsizetype{1} << 16;
 
-// The user state of a block whose line goes on in the next block. A document that joins two
-// blocks keeps the later one's state, which is then the state of the joined block's end.
-constexpr int LineGoesOn = 1;
+// A block's user state says what ends it in the note: the note's own separators are kept as
+// they were, while the pad shows every one of them as a plain block break. A document that joins
+// two blocks keeps the later one's state, which is then the state of the joined block's end.
+// Any other state (a block the user made) ends in "\n", the note's line break.
+constexpr int LineGoesOn = 1; // a marked break: the line goes on in the next block
+constexpr int EndsInCr = 2;
+constexpr int EndsInParagraphSeparator = 3;
+constexpr int EndsInFdd0 = 4;
+constexpr int EndsInFdd1 = 5;
 
 bool EndsInMarkedBreak(const QTextBlock& block) {
     return block.isValid() && block.userState() == LineGoesOn && block.next().isValid();
@@ -36,23 +46,69 @@ bool EndsBlock(QChar c) {
            c == QChar(0xfdd1);
 }
 
-bool HasLineLongerThan(const QString& text, qsizetype limit) {
-    qsizetype length = 0;
-    for (const QChar c : text) {
-        length = EndsBlock(c) ? 0 : length + 1;
-        if (length > limit) {
-            return true;
-        }
+// The state that keeps `separator` when the pad shows it as "\n".
+int StateFor(QChar separator) {
+    switch (separator.unicode()) {
+    case u'\r':
+        return EndsInCr;
+    case QChar::ParagraphSeparator:
+        return EndsInParagraphSeparator;
+    case 0xfdd0:
+        return EndsInFdd0;
+    case 0xfdd1:
+        return EndsInFdd1;
+    default:
+        return -1;
     }
-    return false;
 }
 
-// The note as shown, with a break every PieceLength characters of each line that is too long,
-// and where each of those breaks stands. "\r\n" becomes "\n", so that every character of the
-// text shown is one position of the document.
+// What ends a block of that state in the note; empty for a marked break.
+QStringView SeparatorOf(int state) {
+    static const QChar cr(u'\r');
+    static const QChar paragraph(QChar::ParagraphSeparator);
+    static const QChar fdd0(0xfdd0);
+    static const QChar fdd1(0xfdd1);
+    static const QChar lf(u'\n');
+    switch (state) {
+    case LineGoesOn:
+        return {};
+    case EndsInCr:
+        return QStringView(&cr, 1);
+    case EndsInParagraphSeparator:
+        return QStringView(&paragraph, 1);
+    case EndsInFdd0:
+        return QStringView(&fdd0, 1);
+    case EndsInFdd1:
+        return QStringView(&fdd1, 1);
+    default:
+        return QStringView(&lf, 1);
+    }
+}
+
+// Whether the pad takes the note as it is: its only separator is "\n" (the document keeps every
+// other character in its blocks) and no line needs cutting.
+bool ShowsAsItIs(const QString& note) {
+    qsizetype length = 0;
+    for (const QChar c : note) {
+        if (EndsBlock(c) && c != u'\n') {
+            return false;
+        }
+        length = c == u'\n' ? 0 : length + 1;
+        if (length > LongestWholeLine) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The note as shown, with every separator a "\n" and a marked break every PieceLength
+// characters of each line that is too long, so that every character of the text shown is one
+// position of the document; and the state of each block that does not end in "\n".
 struct Pieces {
     QString shown;
-    std::vector<qsizetype> breaks;
+    qsizetype blocks = 1;
+    std::vector<std::pair<qsizetype, int>> states; // block number, state
+    bool cut = false;
 };
 
 Pieces CutLongLines(const QString& note) {
@@ -70,17 +126,22 @@ Pieces CutLongLines(const QString& note) {
             // Never between the halves of a surrogate pair or before a combining mark: the piece
             // runs on until a character stands on its own.
             if (cut && inPiece >= PieceLength && !note[i].isLowSurrogate() && !note[i].isMark()) {
-                pieces.breaks.push_back(pieces.shown.size());
+                pieces.states.emplace_back(pieces.blocks - 1, LineGoesOn);
                 pieces.shown += u'\n';
+                ++pieces.blocks;
+                pieces.cut = true;
                 inPiece = 0;
             }
             pieces.shown += note[i];
             ++inPiece;
         }
         if (i < note.size()) {
-            const bool crlf = note[i] == u'\r' && i + 1 < note.size() && note[i + 1] == u'\n';
-            pieces.shown += crlf ? QChar(u'\n') : note[i];
-            i += crlf ? 2 : 1;
+            if (const int state = StateFor(note[i]); state != -1) {
+                pieces.states.emplace_back(pieces.blocks - 1, state);
+            }
+            pieces.shown += u'\n';
+            ++pieces.blocks;
+            ++i;
         }
     }
     return pieces;
@@ -93,7 +154,7 @@ NotePad::NotePad(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void NotePad::KeepMarksAtTheirBreaks(int position, int /*removed*/, int added) {
-    if (!pieced_ || added == 0) {
+    if (!marked_ || added == 0) {
         return;
     }
     // Line breaks put in split a block, and the document leaves the split block's state on its
@@ -110,54 +171,65 @@ void NotePad::KeepMarksAtTheirBreaks(int position, int /*removed*/, int added) {
 
 void NotePad::ShowNote(const QString& note) {
     pieced_ = false;
+    marked_ = false;
     document()->setUndoRedoEnabled(true);
-    if (!HasLineLongerThan(note, LongestWholeLine)) {
+    if (ShowsAsItIs(note)) {
         setPlainText(note);
         return;
     }
     const Pieces pieces = CutLongLines(note);
     // An undone edit puts its blocks back without their marks, which would turn a marked break
     // into a line break of the note: a pieced note keeps no undo history.
-    document()->setUndoRedoEnabled(false);
+    document()->setUndoRedoEnabled(!pieces.cut);
     setPlainText(pieces.shown);
-    for (const qsizetype at : pieces.breaks) {
-        QTextBlock block = document()->findBlock(static_cast<int>(at));
-        if (block.position() + block.length() - 1 != at) {
-            // The document did not take the text one character to a position: the whole note in
-            // one block is slow but exact.
-            qCWarning(uiLog) << "the note pad could not cut a long line; it is shown whole";
-            document()->setUndoRedoEnabled(true);
-            setPlainText(note);
-            return;
-        }
-        block.setUserState(LineGoesOn);
+    if (document()->blockCount() != pieces.blocks) {
+        // The document did not take the text one block to a "\n": the note as it is, slow for
+        // a long line and with its own separators as line breaks, but nothing of it lost.
+        qCWarning(uiLog) << "the note pad could not keep the note's own line breaks";
+        document()->setUndoRedoEnabled(true);
+        setPlainText(note);
+        return;
     }
-    pieced_ = !pieces.breaks.empty();
+    QTextBlock block = document()->begin();
+    qsizetype number = 0;
+    for (const auto& [at, state] : pieces.states) {
+        for (; number < at; ++number) {
+            block = block.next();
+        }
+        block.setUserState(state);
+    }
+    pieced_ = pieces.cut;
+    marked_ = !pieces.states.empty();
 }
 
 QString NotePad::NoteText() const {
-    if (!pieced_) {
-        return toPlainText();
+    if (!marked_) {
+        // The document's own text keeps every character; only its block separators are shown
+        // as U+2029 there, and each one is a "\n" of the note.
+        QString text = document()->toRawText();
+        text.replace(QChar::ParagraphSeparator, u'\n');
+        return text;
     }
-    return TextWithoutMarkedBreaks(0, document()->characterCount() - 1);
+    return TextOf(0, document()->characterCount() - 1, true);
 }
 
-QString NotePad::TextWithoutMarkedBreaks(int from, int to) const {
-    const QString plain = toPlainText();
+QString NotePad::TextOf(int from, int to, bool ownSeparators) const {
     QString text;
     text.reserve(to - from);
-    int copied = from;
     for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) {
+        const int start = std::max(from, block.position());
         const int separator = block.position() + block.length() - 1;
-        if (separator >= to) {
+        const QString inBlock = block.text();
+        text += QStringView(inBlock).mid(start - block.position(), std::min(separator, to) - start);
+        if (separator >= to || !block.next().isValid()) {
             break;
         }
-        if (EndsInMarkedBreak(block)) {
-            text += QStringView(plain).mid(copied, separator - copied);
-            copied = separator + 1;
+        const QStringView ends = SeparatorOf(block.userState());
+        if (ends.isEmpty()) {
+            continue;
         }
+        text += ownSeparators ? ends : QStringView(u"\n");
     }
-    text += QStringView(plain).mid(copied, to - copied);
     return text;
 }
 
@@ -167,11 +239,63 @@ QMimeData* NotePad::createMimeDataFromSelection() const {
     }
     const QTextCursor cursor = textCursor();
     auto* mime = new QMimeData; // the caller owns it
-    mime->setText(TextWithoutMarkedBreaks(cursor.selectionStart(), cursor.selectionEnd()));
+    mime->setText(TextOf(cursor.selectionStart(), cursor.selectionEnd(), false));
     return mime;
 }
 
+qsizetype NotePad::FittingPart(const QString& text) const {
+    // Four bytes a character at most: a note far from the bound is not measured.
+    const qsizetype most = 4 * (document()->characterCount() + text.size()) + 64;
+    if (most <= MaxStoredNoteBytes) {
+        return text.size();
+    }
+    const QTextCursor cursor = textCursor();
+    const qsizetype replaced =
+        StoredNoteBytes(TextOf(cursor.selectionStart(), cursor.selectionEnd(), true));
+    const qsizetype room = MaxStoredNoteBytes - StoredNoteBytes(NoteText()) + replaced;
+    return FittingLength(text, std::max<qsizetype>(room - StoredNoteBytes(u""), 0));
+}
+
+void NotePad::insertFromMimeData(const QMimeData* source) {
+    if (source == nullptr || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    const QString text = source->text();
+    const qsizetype fitting = FittingPart(text);
+    if (fitting == text.size()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QMimeData cut;
+    cut.setText(text.left(fitting));
+    QPlainTextEdit::insertFromMimeData(&cut);
+    emit noteCut(fitting, text.size());
+}
+
+void NotePad::inputMethodEvent(QInputMethodEvent* event) {
+    const QString committed = event->commitString();
+    if (!committed.isEmpty() && !isReadOnly()) {
+        if (const qsizetype fitting = FittingPart(committed); fitting != committed.size()) {
+            event->setCommitString(committed.left(fitting), event->replacementStart(),
+                                   event->replacementLength());
+            emit noteCut(fitting, committed.size());
+        }
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
 void NotePad::keyPressEvent(QKeyEvent* event) {
+    // A typed character (Enter and Tab among them) the note has no room for is refused.
+    const QString typed = event->text();
+    const bool command = (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0;
+    if (!isReadOnly() && !command && !typed.isEmpty() &&
+        (typed.front() >= QChar(0x20) || typed.front() == u'\r' || typed.front() == u'\t') &&
+        typed.front() != QChar(0x7f) && FittingPart(typed) != typed.size()) {
+        event->accept();
+        emit noteCut(0, typed.size());
+        return;
+    }
     if (pieced_ && !isReadOnly() && ReachAcrossMarkedBreak(event)) {
         event->accept();
         return;
