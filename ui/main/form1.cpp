@@ -6,6 +6,7 @@
 #include "platform/regular_file_bytes.h"
 #include "platform/services/key_input.h"
 #include "platform/services/taskbar_hint.h"
+#include "platform/services/window_position.h"
 #include "resources/resource_paths.h"
 #include "settings/setting_declarations.h"
 #include "ui/main/check_value.h"
@@ -362,6 +363,13 @@ float Form1::HeightTwips() const {
 
 void Form1::SetHeightTwips(float twips) {
     heightTwips_ = twips;
+    // A fold changes the height only. The toolkit sends its idea of the place with every new
+    // size, and that idea may be the one it read while the window manager was still placing the
+    // new window (the screen's corner): it learns the place the window has now first.
+    if (const std::optional<QPoint> place = PlaceOnScreen(windowHandle());
+        place && *place != geometry().topLeft()) {
+        move(pos() + (*place - geometry().topLeft()));
+    }
     setFixedSize(TwipsToPixels(3915), TwipsToPixels(twips));
 }
 
