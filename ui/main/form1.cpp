@@ -14,6 +14,7 @@
 #include "ui/main/file_failure_text.h"
 #include "ui/main/focus_ring.h"
 #include "ui/main/note_pad.h"
+#include "ui/main/sight_accessible.h"
 #include "ui/main/twips.h"
 #include "ui/main/window_accessible.h"
 #include "ui/main/window_effects.h"
@@ -370,7 +371,9 @@ void Form1::SetHeightTwips(float twips) {
         place && *place != geometry().topLeft()) {
         move(pos() + (*place - geometry().topLeft()));
     }
+    const int oldHeight = height();
     setFixedSize(TwipsToPixels(3915), TwipsToPixels(twips));
+    AnnounceSightChanges(this, oldHeight);
 }
 
 // --- The name box and the prefix box ---
