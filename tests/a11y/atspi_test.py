@@ -390,6 +390,25 @@ class FoldedStates(ProgramCase):
         self.assertTrue(self.states_of(name_box).contains(pyatspi.STATE_EDITABLE))
 
 
+class Descriptions(ProgramCase):
+    """What a screen reader reads as a control's description: what it is for, then its keys."""
+
+    def test_every_description_with_keys_names_its_control_first(self):
+        press(self.button("Image3"))
+        wait_for(lambda: self.height() == UNFOLDED, "the settings panel")
+        with_keys = {}
+        for node in walk(self.window):
+            description = node.description or ""
+            if description.endswith(")") and "(" in description:
+                with_keys[node.name] = description
+        for name in ("Префикс имени файла", "Прозрачность", "Звуки", "Настройки"):
+            self.assertIn(name, with_keys)
+        for name, description in with_keys.items():
+            what = description[:description.rindex("(")].strip()
+            self.assertTrue(what, "%s: %r" % (name, description))
+            self.assertEqual(what, name, description)
+
+
 class FailedSave(ProgramCase):
     """A save into a folder that is gone tells the screen reader so, not only with a beep."""
 
