@@ -256,6 +256,18 @@ class TransparencyBar(WindowCase):
         self.expect(41, "the right arrow")
         self.click(left + width // 2, middle, button="4")  # the wheel
         wait_for(lambda: self.stored("Transp") not in ("41", None), "the wheel")
+        # A press held on the track left of the thumb repeats towards the left end.
+        start = int(self.stored("Transp"))
+        DESKTOP.tool(["xdotool", "mousemove", "--window", str(self.window), str(left + 16),
+                      str(middle), "mousedown", "1"])
+        try:
+            wait_for(lambda: int(self.stored("Transp")) >= start + 20, "the held press repeating")
+        finally:
+            DESKTOP.tool(["xdotool", "mouseup", "1"])
+        # The last step may land after the release was sent: the settled value, in steps of ten.
+        held = wait_for(lambda: self.opacity() == int(self.stored("Transp")) and self.opacity(),
+                        "the opacity following the held press")
+        self.assertEqual((held - start) % 10 if held < 255 else 0, 0, (start, held))
 
 
 class AboutWindow(WindowCase):
