@@ -21,6 +21,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # headless test runs
     xvfb xauth x11-utils xdotool xclip openbox fonts-dejavu-core libx11-dev libxtst-dev strace
+    # the window under more X window managers; xfwm4 keeps its settings in xfconf
+    fluxbox xfwm4 xfconf
     weston wl-clipboard sway xwayland grim wtype
     # KWin and mutter headless (about 73 MB of downloads without their recommends); mutter's
     # remote desktop session is driven from Python

@@ -11,9 +11,11 @@
 #include "platform/services/key_input.h"
 #include "platform/services/platform_services.h"
 #include "platform/services/taskbar_hint.h"
+#include "platform/services/window_position.h"
 #include "platform/xcb/key_compose_warmup.h"
 #include "platform/xcb/make_clipboard_reader.h"
 #include "platform/xcb/taskbar_hint.h"
+#include "platform/xcb/window_place.h"
 
 #include <QString>
 
@@ -52,6 +54,10 @@ std::unique_ptr<QObject> WatchEndingSignals(std::function<void()> onEnd) {
 
 void HideFromTaskList(QWindow* window) {
     HideFromTaskbar(window);
+}
+
+std::optional<QPoint> PlaceOnScreen(QWindow* window) {
+    return XWindowPlace(window);
 }
 
 void PrepareKeyInput(QWindow* window) {

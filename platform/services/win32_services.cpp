@@ -2,6 +2,7 @@
 #include "platform/services/key_input.h"
 #include "platform/services/platform_services.h"
 #include "platform/services/taskbar_hint.h"
+#include "platform/services/window_position.h"
 #include "platform/win32/win32_clipboard_reader.h"
 #include "platform/win32/win32_command_line.h"
 #include "platform/win32/win32_file_system.h"
@@ -79,5 +80,9 @@ void HideFromTaskList(QWindow* window) {
 
 // Windows keeps no table to read at the first key.
 void PrepareKeyInput(QWindow*) {}
+
+std::optional<QPoint> PlaceOnScreen(QWindow*) {
+    return std::nullopt; // the toolkit hears of every move as it happens
+}
 
 } // namespace quorvel

@@ -341,6 +341,74 @@ class ScreenReaderView(ProgramCase):
         self.assertEqual(self.program.wait(timeout=PATIENCE), 0)
 
 
+class FoldedStates(ProgramCase):
+    """What is out of sight is not showing; the read-only folder box is read-only."""
+
+    PANEL = [("Префикс имени файла", "ROLE_TEXT"), ("Прозрачность", "ROLE_SCROLL_BAR"),
+             ("Звуки", "ROLE_CHECK_BOX"), ("Путь сохранения файлов", "ROLE_TEXT")]
+
+    def panel_controls(self):
+        controls = [self.find(self.window, getattr(pyatspi, role), name)
+                    for name, role in self.PANEL]
+        self.assertNotIn(None, controls)
+        return controls
+
+    def states_of(self, node):
+        node.clear_cache()
+        return node.getState()
+
+    def test_controls_of_a_folded_part_are_not_showing(self):
+        note = self.find(self.window, name="Заметки")
+        self.assertIsNotNone(note)
+        wait_for(lambda: self.height() == FOLDED, "folded at start")
+        for node in self.panel_controls() + [note]:
+            self.assertFalse(self.states_of(node).contains(pyatspi.STATE_SHOWING), node.name)
+        press(self.button("Image3"))  # the settings panel
+        wait_for(lambda: self.height() == UNFOLDED, "the settings panel")
+        for node in self.panel_controls():
+            wait_for(lambda: self.states_of(node).contains(pyatspi.STATE_SHOWING),
+                     node.name + " showing on the panel")
+        self.assertFalse(self.states_of(note).contains(pyatspi.STATE_SHOWING))
+        press(self.button("Image8"))  # folds
+        wait_for(lambda: self.height() == FOLDED, "folded again")
+        for node in self.panel_controls():
+            wait_for(lambda: not self.states_of(node).contains(pyatspi.STATE_SHOWING),
+                     node.name + " out of sight")
+        press(self.button("Image8"))  # the note pad
+        wait_for(lambda: self.states_of(note).contains(pyatspi.STATE_SHOWING), "the note pad")
+        press(self.button("Image8"))  # folds, the focus staying in the note
+        wait_for(lambda: not self.states_of(note).contains(pyatspi.STATE_SHOWING),
+                 "the note pad out of sight")
+
+    def test_the_read_only_folder_box_is_read_only(self):
+        box = self.find(self.window, pyatspi.ROLE_TEXT, "Путь сохранения файлов")
+        self.assertIsNotNone(box)
+        states = self.states_of(box)
+        self.assertFalse(states.contains(pyatspi.STATE_EDITABLE))
+        self.assertTrue(states.contains(pyatspi.STATE_READ_ONLY))
+        name_box = self.find(self.window, pyatspi.ROLE_TEXT, "Имя файла")
+        self.assertTrue(self.states_of(name_box).contains(pyatspi.STATE_EDITABLE))
+
+
+class Descriptions(ProgramCase):
+    """What a screen reader reads as a control's description: what it is for, then its keys."""
+
+    def test_every_description_with_keys_names_its_control_first(self):
+        press(self.button("Image3"))
+        wait_for(lambda: self.height() == UNFOLDED, "the settings panel")
+        with_keys = {}
+        for node in walk(self.window):
+            description = node.description or ""
+            if description.endswith(")") and "(" in description:
+                with_keys[node.name] = description
+        for name in ("Префикс имени файла", "Прозрачность", "Звуки", "Настройки"):
+            self.assertIn(name, with_keys)
+        for name, description in with_keys.items():
+            what = description[:description.rindex("(")].strip()
+            self.assertTrue(what, "%s: %r" % (name, description))
+            self.assertEqual(what, name, description)
+
+
 class FailedSave(ProgramCase):
     """A save into a folder that is gone tells the screen reader so, not only with a beep."""
 

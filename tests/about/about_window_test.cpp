@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Layout, Form2PlaceTest,
 
 using Form2Test = AboutFixture;
 
-TEST_F(Form2Test, IsAFixedTopmostToolWindowWithABareTitleBar) {
+TEST_F(Form2Test, IsAFixedTopmostToolWindowWithAClosingTitleBarOnly) {
     Form2& about = form();
     EXPECT_EQ(about.objectName(), QStringLiteral("Form2"));
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Quorvel"));
@@ -73,8 +73,9 @@ TEST_F(Form2Test, IsAFixedTopmostToolWindowWithABareTitleBar) {
     EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+    // The close button named, so window managers offer nothing else (no minimise, no maximise);
+    // the toolkit adds the system menu that a close button comes with.
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinMaxButtonsHint));
     EXPECT_FALSE(about.isVisible()) << "made hidden";
 }
@@ -205,11 +206,13 @@ TEST_F(Form2Test, TheLinksOpenTheHomePageAndTheMailMessage) {
     EXPECT_EQ(about::MailLink(), "mailto:hello@quorvel.example.org?Subject=Quorvel");
 }
 
-TEST_F(Form2Test, OffersNoCloseOfItsOwn) {
+TEST_F(Form2Test, TheWindowManagersCloseClosesAsEscDoes) {
     form().OpenOver(255);
-    EXPECT_FALSE(form().close());
-    EXPECT_TRUE(form().isVisible());
     EXPECT_FALSE(main_.isEnabled());
+    EXPECT_FALSE(form().close()) << "kept for the next opening";
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_TRUE(main_.isEnabled());
+    EXPECT_TRUE(cues_.empty()) << "no cue, as for Esc";
 }
 
 } // namespace

@@ -188,16 +188,33 @@ TEST_F(BrowseForFolderTest, StatusLineKeepsItsTextForAnItemWithoutAPath) {
     EXPECT_EQ(kept, folder("alpha"));
 }
 
-TEST_F(BrowseForFolderTest, OpensAtTheDefaultPlaceWhenNoInitialFolderIsGiven) {
-    // Qt's default: the working folder, or the folder visited last in this run.
-    const QString defaultPlace = QFileDialog(nullptr).directory().absolutePath();
-    QString opened;
-    DialogDriver driver([&](QFileDialog& dialog) {
-        opened = dialog.directory().absolutePath();
-        ClickButton(dialog, QDialogButtonBox::Cancel);
-    });
-    (void)BrowseForFolder(&owner_, QStringLiteral("Папка"), QString());
-    EXPECT_EQ(opened, defaultPlace);
+TEST_F(BrowseForFolderTest, OpensAtTheHomeFolderWithNothingSelectedWhenNoInitialFolderIsGiven) {
+    // Started by a hotkey, the program's working folder is often "/": the dialog opens at the
+    // user's home whatever it is, and whatever was visited last.
+    ASSERT_TRUE(QDir().mkpath(folder("home")));
+    const QByteArray homeBefore = qgetenv("HOME");
+    const QString workingBefore = QDir::currentPath();
+    qputenv("HOME", folder("home").toUtf8());
+    ASSERT_TRUE(QDir::setCurrent(folder("beta")));
+    for (int opening = 0; opening < 2; ++opening) {
+        QString opened;
+        qsizetype selected = -1;
+        DialogDriver driver([&](QFileDialog& dialog) {
+            opened = dialog.directory().absolutePath();
+            if (QAbstractItemView* view = ShownFolderView(dialog)) {
+                selected = view->selectionModel()->selectedIndexes().size();
+            }
+            if (opening == 0) {
+                dialog.setDirectory(folder("alpha")); // visited, then cancelled
+            }
+            ClickButton(dialog, QDialogButtonBox::Cancel);
+        });
+        (void)BrowseForFolder(&owner_, QStringLiteral("Папка"), QString());
+        EXPECT_EQ(opened, folder("home")) << "opening " << opening;
+        EXPECT_EQ(selected, 0) << "opening " << opening;
+    }
+    QDir::setCurrent(workingBefore);
+    qputenv("HOME", homeBefore);
 }
 
 // Accepts every message box that comes up meanwhile, as a hasty user would.
@@ -313,7 +330,7 @@ TEST_P(ChooseSaveFolderTest, GivesTheFolderBoxText) {
     const QString target = c.folder == nullptr ? QString()
                            : c.underTemp       ? folder(c.folder)
                                                : QString::fromLatin1(c.folder);
-    const QString defaultPlace = QFileDialog(nullptr).directory().absolutePath();
+    const QString defaultPlace = QDir(QDir::homePath()).absolutePath(); // the user's home
     QString openedAt;
     DialogDriver driver([&](QFileDialog& dialog) {
         openedAt = dialog.directory().absolutePath();

@@ -44,12 +44,15 @@ TEST_P(Form1CaptionTest, ShowsItsRussianTextWhole) {
     EXPECT_EQ(CaptionOf(control), QString::fromUtf8(GetParam().text));
 }
 
-// Every text of the window translated into one far too long for any place.
+// Every text of the window translated into one far too long for any place, even at the
+// smallest size a caption is given.
+const QString TooLong = QStringLiteral(" and a translation far too long").repeated(3);
+
 class LongTranslation final : public QTranslator {
 public:
     bool isEmpty() const override { return false; }
     QString translate(const char*, const char* source, const char*, int) const override {
-        return QString::fromUtf8(source) + QStringLiteral(" and a translation far too long");
+        return QString::fromUtf8(source) + TooLong;
     }
 };
 
@@ -60,8 +63,7 @@ TEST_P(Form1CaptionTest, ATranslationTooLongIsCutWithTheWholeTextInTheToolTip) {
     QCoreApplication::removeTranslator(&translation);
     auto* control = Find<QWidget>(GetParam().objectName);
     ASSERT_NE(control, nullptr);
-    const QString whole =
-        QString::fromUtf8(GetParam().text) + QStringLiteral(" and a translation far too long");
+    const QString whole = QString::fromUtf8(GetParam().text) + TooLong;
     EXPECT_TRUE(CaptionOf(control).endsWith(QChar(0x2026))) << CaptionOf(control).toStdString();
     // A control with a shortcut names its keys after the text.
     EXPECT_TRUE(control->toolTip().startsWith(whole)) << control->toolTip().toStdString();

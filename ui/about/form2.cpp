@@ -93,8 +93,11 @@ QLabel* CentredLabel(const QString& name, const QString& text, const QRect& geom
 
 Form2::Form2(PlayCueFn playSoundCue, UrlOpener& opener, QWidget* mainWindow)
     : QWidget(nullptr,
-              // A title bar without buttons, no task bar entry, and topmost from the start.
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+              // A dialog's title bar with its close button only (without a button named, window
+              // managers offer minimise and maximise too), no task bar entry, topmost from the
+              // start.
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                  Qt::WindowStaysOnTopHint),
       playSoundCue_(std::move(playSoundCue)), opener_(opener), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("Form2"));
     InstallAboutAccessibility();
@@ -415,9 +418,12 @@ void Form2::hideEvent(QHideEvent* event) {
 }
 
 void Form2::closeEvent(QCloseEvent* event) {
-    // "OK" and Esc are the only ways out: a close asked for by the window manager would leave
-    // the main window disabled.
+    // The window manager's close closes as Esc does, giving the main window back; the window
+    // itself lives on for the next opening.
     event->ignore();
+    if (shown_) {
+        CloseAbout();
+    }
 }
 
 bool Form2::eventFilter(QObject* watched, QEvent* event) {

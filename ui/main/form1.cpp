@@ -6,6 +6,7 @@
 #include "platform/regular_file_bytes.h"
 #include "platform/services/key_input.h"
 #include "platform/services/taskbar_hint.h"
+#include "platform/services/window_position.h"
 #include "resources/resource_paths.h"
 #include "settings/setting_declarations.h"
 #include "ui/main/check_value.h"
@@ -16,6 +17,7 @@
 #include "ui/main/note_at_exit.h"
 #include "ui/main/note_pad.h"
 #include "ui/main/save_failure_words.h"
+#include "ui/main/sight_accessible.h"
 #include "ui/main/twips.h"
 #include "ui/main/window_accessible.h"
 #include "ui/main/window_effects.h"
@@ -379,7 +381,16 @@ float Form1::HeightTwips() const {
 
 void Form1::SetHeightTwips(float twips) {
     heightTwips_ = twips;
+    // A fold changes the height only. The toolkit sends its idea of the place with every new
+    // size, and that idea may be the one it read while the window manager was still placing the
+    // new window (the screen's corner): it learns the place the window has now first.
+    if (const std::optional<QPoint> place = PlaceOnScreen(windowHandle());
+        place && *place != geometry().topLeft()) {
+        move(pos() + (*place - geometry().topLeft()));
+    }
+    const int oldHeight = height();
     setFixedSize(TwipsToPixels(3915), TwipsToPixels(twips));
+    AnnounceSightChanges(this, oldHeight);
 }
 
 // --- The name box and the prefix box ---

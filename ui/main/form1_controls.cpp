@@ -3,6 +3,7 @@
 #include "platform/qt/built_in_picture.h"
 #include "resources/resource_paths.h"
 #include "settings/setting_declarations.h"
+#include "ui/main/caption_fit.h"
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
 #include "ui/main/form1.h"
@@ -21,8 +22,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionButton>
 
 namespace quorvel {
 namespace {
@@ -57,30 +56,6 @@ QPalette PanelPalette(QPalette palette) {
     palette.setColor(QPalette::Button, QColor(0x3a, 0x48, 0x5a));
     palette.setColor(QPalette::ButtonText, text);
     return palette;
-}
-
-// A caption that does not fit its place (a translation may run longer than the Russian) is cut
-// with an ellipsis; the tool tip and screen readers keep the whole text.
-template <typename Captioned> void ElideToFit(Captioned* control, int room) {
-    const QString whole = control->text();
-    const QString fitted = control->fontMetrics().elidedText(whole, Qt::ElideRight, room);
-    if (fitted != whole) {
-        control->setText(fitted);
-        control->setToolTip(whole);
-        control->setAccessibleName(whole);
-    }
-}
-
-void ElideToFit(QLabel* label) {
-    ElideToFit(label, label->contentsRect().width());
-}
-
-void ElideToFit(QCheckBox* box) {
-    QStyleOptionButton option;
-    option.initFrom(box);
-    const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, box) +
-                          box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, box);
-    ElideToFit(box, box->width() - indicator);
 }
 
 } // namespace
@@ -234,12 +209,15 @@ void Form1::CreatePanel() {
                                                       Label2, Label3, Label4}) {
         o->installEventFilter(this);
     }
-    for (QLabel* label : {Label1, Label2, Label3, Label4}) {
-        ElideToFit(label);
-    }
-    for (QCheckBox* box : {static_cast<QCheckBox*>(Check4), Check3, Check5}) {
-        ElideToFit(box);
-    }
+    // Each caption may grow up to its neighbour on the right: the prefix box, the bar, the
+    // topmost box, the About picture, or the frame.
+    FitCaption(Label1, TwipsToPixels(3675));
+    FitCaption(Label2, TwipsToPixels(1815));
+    FitCaption(Label3, TwipsToPixels(1215));
+    FitCaption(Check4, TwipsToPixels(915));
+    FitCaption(Check3, TwipsToPixels(1995));
+    FitCaption(Check5, TwipsToPixels(2955));
+    FitCaption(Label4, TwipsToPixels(2955));
     Image1->setAccessibleName(foldedTexts_.about);
     Command1->setAccessibleName(foldedTexts_.chooseFolder);
     Label2->setBuddy(Text7);

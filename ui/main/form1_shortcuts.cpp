@@ -16,12 +16,16 @@
 namespace quorvel {
 namespace {
 
-// The tool tip names the keys, so the mouse user learns them too.
-void ShowKeys(QWidget* control, const QKeySequence& keys) {
+// The tool tip says what the control is for, then its keys, so the mouse user learns them too;
+// screen readers read it as the description. A control named by its label or caption gives
+// that text as `what`; the picture buttons carry their names themselves.
+void ShowKeys(QWidget* control, const QKeySequence& keys, const QString& what = {}) {
     const QString keysText = keys.toString(QKeySequence::NativeText);
-    const QString what =
-        control->toolTip().isEmpty() ? control->accessibleName() : control->toolTip();
-    control->setToolTip(QStringLiteral("%1 (%2)").arg(what, keysText));
+    QString said = control->toolTip();
+    if (said.isEmpty()) {
+        said = what.isEmpty() ? control->accessibleName() : what;
+    }
+    control->setToolTip(QStringLiteral("%1 (%2)").arg(said, keysText));
 }
 
 // The panel's keys: their controls are built later than the shortcuts.
@@ -80,10 +84,10 @@ void Form1::CreateShortcuts() {
 
 void Form1::ShowShortcutKeys() {
     ShowKeys(Image1, QKeySequence(AboutKeys));
-    ShowKeys(Check4, QKeySequence(SoundsKeys));
+    ShowKeys(Check4, QKeySequence(SoundsKeys), foldedTexts_.sounds);
     ShowKeys(Command1, QKeySequence(FolderKeys));
-    ShowKeys(Text7, QKeySequence(PrefixKeys));
-    ShowKeys(HScroll1, QKeySequence(TransparencyKeys));
+    ShowKeys(Text7, QKeySequence(PrefixKeys), foldedTexts_.prefix);
+    ShowKeys(HScroll1, QKeySequence(TransparencyKeys), foldedTexts_.transparency);
 }
 
 } // namespace quorvel

@@ -8,14 +8,17 @@ namespace quorvel {
 
 OpacityScrollBar::OpacityScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
     setRange(MinTransp, DesignTransp);
-    setInvertedAppearance(true); // the larger opacity at the left end
+    // The larger opacity at the left end. A bar laid out right to left has its maximum there and
+    // turns its arrows, track and thumb round with it, for the mouse too; an inverted appearance
+    // would turn only the picture, and every click would go the other way.
+    setLayoutDirection(Qt::RightToLeft);
     setSingleStep(1);
     setPageStep(10);
     setValue(DesignTransp);
 }
 
 void OpacityScrollBar::keyPressEvent(QKeyEvent* event) {
-    // Qt's scroll bars turn the arrow keys round for a reversed bar: say each key's way here.
+    // Each key's way said here, as the thumb is seen: Home is the left end, 255.
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
         QScrollBar::keyPressEvent(event);
         return;

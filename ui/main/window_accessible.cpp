@@ -1,5 +1,7 @@
 #include "ui/main/window_accessible.h"
 
+#include "ui/main/sight_accessible.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>
@@ -21,6 +23,7 @@ QAccessibleInterface* MainWindowInterface(const QString& className, QObject* obj
 void InstallMainWindowAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(&MainWindowInterface);
+        InstallControlSightAccessibility();
         return true;
     }();
     static_cast<void>(installed);

@@ -59,9 +59,9 @@ QString BrowseForFolder(QWidget* owner, const QString& title, const QString& ini
     if (owner != nullptr) {
         dialog.setWindowModality(Qt::WindowModal);
     }
-    if (!initialFolder.isEmpty()) {
-        dialog.setDirectory(initialFolder);
-    }
+    // With no folder given, the platform's default place: the user's home, never the working
+    // folder the program happened to start in (often "/" under a hotkey). Nothing is selected.
+    dialog.setDirectory(initialFolder.isEmpty() ? QDir::homePath() : initialFolder);
 
     auto* statusLine = new QLabel(FolderText(dialog.directory().absolutePath()), &dialog);
     statusLine->setObjectName(QStringLiteral("statusLine"));
