@@ -11,7 +11,7 @@
 #include "settings/setting_declarations.h"
 #include "ui/about/about_window.h"
 #include "ui/about/open_about_from_main.h"
-#include "ui/main/form1.h"
+#include "ui/main/capture_window.h"
 #include "ui/picker/browse_for_folder.h"
 
 #include <QApplication>
@@ -60,14 +60,14 @@ int main(int argc, char** argv) {
 
     fontWarmUp->Wait();
     pixelsByRequest.reset();
-    Form1Start start;
+    CaptureWindowStart start;
     start.sourceText = early.sourceText;
     start.defaultFolderText = DefaultSaveFolderText(programFolder);
     start.skinFiles = {QString::fromStdString(programFolder) + QStringLiteral("/Quorvel_skin.jpg"),
                        QFileInfo(settingsFile).absolutePath() +
                            QStringLiteral("/Quorvel_skin.jpg")};
 
-    Form1 form(
+    CaptureWindow form(
         {store, *os.clipboard, *os.clock, *os.files, beeper, *os.process, cues, urls, folderDialog},
         std::move(start));
     AboutWindow about([&form](std::string_view cue) { form.PlaySoundCue(cue); }, urls, &form);

@@ -23,7 +23,7 @@ struct SaveRequest {
     std::string folder; // F: the save folder, ending with the separator; nothing is added
     std::string name;   // N: the name box's text
     FolderMode mode = FolderMode::PlainFile;
-    bool withSource = false; // Check1
+    bool withSource = false; // the source option
     std::string_view capturedText;
     std::string_view sourceText;
 };

@@ -2,14 +2,26 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
-    <name>quorvel::ChooseSaveFolder</name>
+    <name>quorvel::AboutDialog</name>
     <message>
-        <source>Выберите папку для сохранения</source>
-        <translation>Choose the folder for saving</translation>
+        <source>Закат над озером среди елей</source>
+        <translation>Sunset over a lake among fir trees</translation>
+    </message>
+    <message>
+        <source>Версия</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Автор</source>
+        <translation>Author</translation>
+    </message>
+    <message>
+        <source>Ссылки</source>
+        <translation>Links</translation>
     </message>
 </context>
 <context>
-    <name>quorvel::Form1</name>
+    <name>quorvel::CaptureWindow</name>
     <message>
         <source>Текст не сохранён</source>
         <translation>The text was not saved</translation>
@@ -100,22 +112,10 @@
     </message>
 </context>
 <context>
-    <name>quorvel::Form2</name>
+    <name>quorvel::ChooseSaveFolder</name>
     <message>
-        <source>Закат над озером среди елей</source>
-        <translation>Sunset over a lake among fir trees</translation>
-    </message>
-    <message>
-        <source>Версия</source>
-        <translation>Version</translation>
-    </message>
-    <message>
-        <source>Автор</source>
-        <translation>Author</translation>
-    </message>
-    <message>
-        <source>Ссылки</source>
-        <translation>Links</translation>
+        <source>Выберите папку для сохранения</source>
+        <translation>Choose the folder for saving</translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,4 @@
-#include "tests/ui_main/form1_fixture.h"
+#include "tests/ui_main/capture_window_fixture.h"
 #include "ui/about/about_window.h"
 #include "ui/about/open_about_from_main.h"
 
@@ -10,7 +10,7 @@ namespace quorvel::test {
 namespace {
 
 // The real main window and the real About window, joined as the program joins them.
-class OpenAboutFromMainTest : public Form1Test {
+class OpenAboutFromMainTest : public CaptureWindowTest {
 protected:
     void StartWithAbout(const std::map<std::string, std::string>& stored) {
         Start(stored);
@@ -23,25 +23,25 @@ protected:
 
 TEST_F(OpenAboutFromMainTest, TheIconOpensTheAboutWindowWithTheMainWindowsOpacity) {
     StartWithAbout({{"Sounds", "1"}, {"Transp", "128"}});
-    Click("Image3");
-    Click("Image1");
+    Click("settingsButton");
+    Click("aboutButton");
     ASSERT_TRUE(about_->Created());
-    Form2& form2 = about_->Get();
-    EXPECT_TRUE(form2.isVisible());
+    AboutDialog& dialog = about_->Get();
+    EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(form_->isEnabled());
-    EXPECT_NEAR(form2.windowOpacity(), 128 / 255.0, 0.002);
+    EXPECT_NEAR(dialog.windowOpacity(), 128 / 255.0, 0.002);
     EXPECT_EQ(cues_.played, (std::vector<std::string>{"101", "101"}));
 
     // OK closes it with its cue and gives the main window its input back.
-    QTest::mouseClick(form2.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
-    EXPECT_FALSE(form2.isVisible());
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(form_->isEnabled());
     EXPECT_EQ(cues_.played.back(), "102");
 }
 
 TEST_F(OpenAboutFromMainTest, TheQuestionMarkOpensTheHomePageWithoutShowingTheWindow) {
     StartWithAbout({{"Sounds", "1"}});
-    Click("Image7");
+    Click("homePageButton");
     ASSERT_EQ(urls_.opened.size(), 1u);
     EXPECT_EQ(urls_.opened[0].rfind("https://", 0), 0u);
     EXPECT_TRUE(about_->Created()) << "made hidden";

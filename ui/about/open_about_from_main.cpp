@@ -1,17 +1,17 @@
 #include "ui/about/open_about_from_main.h"
 
 #include "ui/about/about_window.h"
-#include "ui/main/form1.h"
+#include "ui/main/capture_window.h"
 
 namespace quorvel {
 
-void OpenAboutFromMain(Form1& form1, AboutWindow& about) {
-    QObject::connect(&form1, &Form1::aboutRequested, &form1, [&form1, &about] {
+void OpenAboutFromMain(CaptureWindow& window, AboutWindow& about) {
+    QObject::connect(&window, &CaptureWindow::aboutRequested, &window, [&window, &about] {
         // Closing it gives the focus back to the name box.
-        about.Get().OpenOver(form1.TransparencyAlpha(),
-                             form1.findChild<QWidget*>(QStringLiteral("Text5")));
+        about.Get().OpenOver(window.TransparencyAlpha(),
+                             window.findChild<QWidget*>(QStringLiteral("nameBox")));
     });
-    QObject::connect(&form1, &Form1::homePageRequested, &form1,
+    QObject::connect(&window, &CaptureWindow::homePageRequested, &window,
                      [&about] { about.Get().OpenHomePage(); });
 }
 

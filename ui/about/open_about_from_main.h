@@ -3,10 +3,10 @@
 namespace quorvel {
 
 class AboutWindow;
-class Form1;
+class CaptureWindow;
 
 // The main window's two doors to the About window: its icon opens it with the main window's
 // opacity, the question mark opens the home page without showing it.
-void OpenAboutFromMain(Form1& form1, AboutWindow& about);
+void OpenAboutFromMain(CaptureWindow& window, AboutWindow& about);
 
 } // namespace quorvel

@@ -8,7 +8,7 @@ namespace quorvel {
 namespace {
 
 QAccessibleInterface* MainWindowInterface(const QString& className, QObject* object) {
-    if (className != QLatin1String("quorvel::Form1") || object == nullptr ||
+    if (className != QLatin1String("quorvel::CaptureWindow") || object == nullptr ||
         !object->isWidgetType()) {
         return nullptr;
     }

@@ -51,7 +51,7 @@ int PaintedAlpha(const QWidget* window) {
     return alpha.isValid() ? alpha.toInt() : 255;
 }
 
-void SetTransparent1(QWidget* window, int alpha) {
+void SetWindowAlpha(QWidget* window, int alpha) {
     window->setProperty(LayeredProperty, true);
     if (!PlatformSetsWindowOpacity()) {
         alpha = std::clamp(alpha, 0, 255);

@@ -6,12 +6,12 @@ namespace quorvel {
 
 // Makes the window see-through with the given alpha (0..255). The first call makes it layered
 // for the rest of the run; 255 keeps it layered and opaque.
-void SetTransparent1(QWidget* window, int alpha);
+void SetWindowAlpha(QWidget* window, int alpha);
 
 // Keeps the window above ordinary windows, without activating, moving or resizing it.
 void SetTopmost(QWidget* window, bool on);
 
-// True once SetTransparent1 ran for the window.
+// True once SetWindowAlpha ran for the window.
 bool IsLayered(const QWidget* window);
 
 // False where the platform has no window opacity a client may set (Wayland): there the window
@@ -26,7 +26,7 @@ void PrepareWindowAlpha(QWidget* window);
 // an opacity effect (none at 255). For a window whose face leaves the children's places clear.
 void SetChildrenAlpha(QWidget* window, int alpha);
 
-// The alpha a window paints its own face with: the one SetTransparent1 set where the platform
+// The alpha a window paints its own face with: the one SetWindowAlpha set where the platform
 // cannot, else 255 (the platform applies the alpha).
 int PaintedAlpha(const QWidget* window);
 

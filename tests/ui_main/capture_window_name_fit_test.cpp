@@ -1,4 +1,4 @@
-#include "tests/ui_main/form1_fixture.h"
+#include "tests/ui_main/capture_window_fixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -37,50 +37,51 @@ struct FitCase {
     friend void PrintTo(const FitCase& c, std::ostream* out) { *out << c.label; }
 };
 
-class Form1NameFitTest : public Form1Test, public testing::WithParamInterface<FitCase> {};
+class CaptureWindowNameFitTest : public CaptureWindowTest,
+                                 public testing::WithParamInterface<FitCase> {};
 
-TEST_P(Form1NameFitTest, TheNameAlwaysFitsAFileName) {
+TEST_P(CaptureWindowNameFitTest, TheNameAlwaysFitsAFileName) {
     const FitCase& c = GetParam();
     if (c.way == Way::StoredPrefix) {
         Start({{"Prefix", c.text.toStdString()}});
     } else {
         Start();
-        Text5()->setText(c.before);
-        Text5()->setFocus();
+        NameBox()->setText(c.before);
+        NameBox()->setFocus();
     }
     switch (c.way) {
     case Way::Typed:
-        TypeText(Text5(), c.text);
+        TypeText(NameBox(), c.text);
         break;
     case Way::CtrlV:
         QGuiApplication::clipboard()->setText(c.text);
-        QTest::keyClick(Text5(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(NameBox(), Qt::Key_V, Qt::ControlModifier);
         break;
     case Way::ContextMenuPaste: // what the menu's entry runs
         QGuiApplication::clipboard()->setText(c.text);
-        Text5()->paste();
+        NameBox()->paste();
         break;
     case Way::PastePicture:
         clipboard_.text.utf8 = c.text.toStdString();
-        Click("Image5");
+        Click("pasteNameButton");
         break;
     case Way::StoredPrefix:
         break;
     case Way::PrefixTyped:
-        Click("Image3");
-        Text7()->setFocus();
-        Text7()->selectAll();
-        TypeText(Text7(), c.text);
+        Click("settingsButton");
+        PrefixBox()->setFocus();
+        PrefixBox()->selectAll();
+        TypeText(PrefixBox(), c.text);
         break;
     }
-    EXPECT_EQ(Text5()->text(), c.name);
-    const std::string bytes = Text5()->text().toStdString();
+    EXPECT_EQ(NameBox()->text(), c.name);
+    const std::string bytes = NameBox()->text().toStdString();
     EXPECT_LE(bytes.size() + 4, 255u) << "with .txt";
-    EXPECT_LE(Text5()->text().toUcs4().size(), 128);
+    EXPECT_LE(NameBox()->text().toUcs4().size(), 128);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ways, Form1NameFitTest,
+    Ways, CaptureWindowNameFitTest,
     testing::Values(
         // Typed characters beyond the limit are refused.
         FitCase{"typedCyrillic", Way::Typed, Times(130, Zhe), {}, Times(125, Zhe)},
@@ -113,31 +114,32 @@ INSTANTIATE_TEST_SUITE_P(
                 Times(124, Zhe) + QStringLiteral("21.")}),
     [](const auto& row) { return std::string(row.param.label); });
 
-TEST_F(Form1Test, APasteIntoTheMiddleOfTheNameKeepsItsTailAndTheCaretAfterThePaste) {
+TEST_F(CaptureWindowTest, APasteIntoTheMiddleOfTheNameKeepsItsTailAndTheCaretAfterThePaste) {
     Start();
-    Text5()->setText(QStringLiteral("head-tail"));
-    Text5()->setCursorPosition(5);
+    NameBox()->setText(QStringLiteral("head-tail"));
+    NameBox()->setCursorPosition(5);
     QGuiApplication::clipboard()->setText(Times(200, QStringLiteral("p")));
-    QTest::keyClick(Text5(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Text5()->text(),
+    QTest::keyClick(NameBox(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(NameBox()->text(),
               QStringLiteral("head-") + Times(119, QStringLiteral("p")) + QStringLiteral("tail"));
-    EXPECT_EQ(Text5()->cursorPosition(), 5 + 119);
+    EXPECT_EQ(NameBox()->cursorPosition(), 5 + 119);
 }
 
-TEST_F(Form1Test, AnEmojiAsThe128thCharacterFits) {
+TEST_F(CaptureWindowTest, AnEmojiAsThe128thCharacterFits) {
     Start();
-    Text5()->setText(Times(127, QStringLiteral("a")));
-    Text5()->end(false);
-    TypeText(Text5(), Grin + QStringLiteral("b"));
-    EXPECT_EQ(Text5()->text(), Times(127, QStringLiteral("a")) + Grin);
+    NameBox()->setText(Times(127, QStringLiteral("a")));
+    NameBox()->end(false);
+    TypeText(NameBox(), Grin + QStringLiteral("b"));
+    EXPECT_EQ(NameBox()->text(), Times(127, QStringLiteral("a")) + Grin);
 }
 
 // Text an input method or a Compose sequence commits passes the character filter too.
-class Form1CommitTest : public Form1Test, public testing::WithParamInterface<const char*> {};
+class CaptureWindowCommitTest : public CaptureWindowTest,
+                                public testing::WithParamInterface<const char*> {};
 
-TEST_P(Form1CommitTest, CommittedTextLosesOnlyTheForbiddenCharacters) {
+TEST_P(CaptureWindowCommitTest, CommittedTextLosesOnlyTheForbiddenCharacters) {
     Start();
-    Click("Image3");
+    Click("settingsButton");
     auto* box = Find<QLineEdit>(GetParam());
     box->clear();
     box->setFocus();
@@ -152,7 +154,7 @@ TEST_P(Form1CommitTest, CommittedTextLosesOnlyTheForbiddenCharacters) {
     EXPECT_EQ(box->text(), QStringLiteral("abcd\"é"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, Form1CommitTest, testing::Values("Text5", "Text7"),
+INSTANTIATE_TEST_SUITE_P(Boxes, CaptureWindowCommitTest, testing::Values("nameBox", "prefixBox"),
                          [](const auto& row) { return std::string(row.param); });
 
 } // namespace

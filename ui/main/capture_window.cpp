@@ -1,4 +1,4 @@
-#include "ui/main/form1.h"
+#include "ui/main/capture_window.h"
 
 #include "core/name_rules.h"
 #include "core/save_capture.h"
@@ -110,7 +110,7 @@ void DropForbiddenCommittedChars(QInputMethodEvent* input) {
 
 } // namespace
 
-Form1::Form1(Form1Services services, Form1Start start)
+CaptureWindow::CaptureWindow(CaptureWindowServices services, CaptureWindowStart start)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), services_(services),
       start_(std::move(start)), prefixText_(QString::fromStdString(PrefixSetting.design)) {
     // First, so that it is made while the controls are built.
@@ -125,11 +125,11 @@ Form1::Form1(Form1Services services, Form1Start start)
     noteStoreTimer_ = new QTimer(this);
     noteStoreTimer_->setSingleShot(true);
     noteStoreTimer_->setInterval(NoteStoreDelay);
-    connect(noteStoreTimer_, &QTimer::timeout, this, &Form1::StoreNote);
+    connect(noteStoreTimer_, &QTimer::timeout, this, &CaptureWindow::StoreNote);
     BuildAllForScreenReader();
 }
 
-Form1::~Form1() {
+CaptureWindow::~CaptureWindow() {
     if (screenReaderWatch_) {
         QAccessible::removeActivationObserver(screenReaderWatch_.get());
     }
@@ -153,7 +153,7 @@ private:
 
 } // namespace
 
-void Form1::BuildAllForScreenReader() {
+void CaptureWindow::BuildAllForScreenReader() {
     // A screen reader walks the folded window's hidden parts too: it finds them there, as
     // before they were built on demand.
     if (QAccessible::isActive()) {
@@ -170,7 +170,7 @@ void Form1::BuildAllForScreenReader() {
     QAccessible::installActivationObserver(screenReaderWatch_.get());
 }
 
-void Form1::Load() {
+void CaptureWindow::Load() {
     SetHeightTwips(FoldedTwips);
     LoadSkin();
     SetTopmost(this, true);
@@ -179,7 +179,7 @@ void Form1::Load() {
     TakeSnapshot();
 }
 
-void Form1::ShowCentred() {
+void CaptureWindow::ShowCentred() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
@@ -189,12 +189,12 @@ void Form1::ShowCentred() {
     HideFromTaskList(windowHandle());
     show();
     activateWindow();
-    Text5->setFocus(Qt::OtherFocusReason);
+    nameBox_->setFocus(Qt::OtherFocusReason);
     // The first key is most often Enter: what the toolkit does at a first key is done before.
     PrepareKeyInput(windowHandle());
 }
 
-void Form1::LoadSkin() {
+void CaptureWindow::LoadSkin() {
     // Far above any skin picture; a file this large is not one.
     constexpr std::size_t MaxSkinFileBytes = std::size_t{16} * 1024 * 1024;
     skin_ = builtInSkin_->Picture();
@@ -221,7 +221,7 @@ void Form1::LoadSkin() {
     update();
 }
 
-void Form1::TakeSnapshot() {
+void CaptureWindow::TakeSnapshot() {
     snapshot_ = quorvel::TakeSnapshot(start_.sourceText, services_.clock.Now());
     qCDebug(clipboardLog) << "snapshot taken; the source text has"
                           << static_cast<qulonglong>(snapshot_.SourceText.size()) << "bytes";
@@ -229,16 +229,16 @@ void Form1::TakeSnapshot() {
     SetName(FromUtf8(ComposeName(Utf8(PrefixText()), snapshot_.Stamp)));
 }
 
-void Form1::ReadCapturedText() {
+void CaptureWindow::ReadCapturedText() {
     snapshot_.CapturedState = CapturedTextState::Pending;
-    services_.clipboard.ReadText([self = QPointer<Form1>(this)](ClipboardText text) {
+    services_.clipboard.ReadText([self = QPointer<CaptureWindow>(this)](ClipboardText text) {
         if (self) {
             self->CapturedTextArrived(std::move(text));
         }
     });
 }
 
-void Form1::CapturedTextArrived(ClipboardText text) {
+void CaptureWindow::CapturedTextArrived(ClipboardText text) {
     const bool unreadOrEmpty = !text.readable || text.utf8.empty();
     qCDebug(clipboardLog) << "the captured text arrived:"
                           << (text.readable ? "readable," : "unreadable,")
@@ -268,7 +268,7 @@ void Form1::CapturedTextArrived(ClipboardText text) {
     }
 }
 
-void Form1::ListenForLateText() {
+void CaptureWindow::ListenForLateText() {
     lateText_ = LateText::Listening;
     if (everActive_ || isActiveWindow()) {
         ReadLateText();
@@ -284,7 +284,7 @@ void Form1::ListenForLateText() {
     }
 }
 
-void Form1::ReadLateText() {
+void CaptureWindow::ReadLateText() {
     lateText_ = LateText::Reading;
     if (everActive_ || isActiveWindow()) {
         // The answer read with the focus is final: later copies never change the snapshot.
@@ -293,7 +293,7 @@ void Form1::ReadLateText() {
     ReadCapturedText();
 }
 
-void Form1::changeEvent(QEvent* event) {
+void CaptureWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         everActive_ = true;
         if (lateText_ == LateText::Listening) {
@@ -303,18 +303,18 @@ void Form1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void Form1::PlaySoundCue(std::string_view cueName) {
+void CaptureWindow::PlaySoundCue(std::string_view cueName) {
     if (SoundsValue() == 1) {
         services_.cues.Play(cueName);
     }
 }
 
-void Form1::StoreNoteAndEnd() {
+void CaptureWindow::StoreNoteAndEnd() {
     StoreNote();
     services_.process.EndNow();
 }
 
-void Form1::StoreNote() {
+void CaptureWindow::StoreNote() {
     if (!noteChanged_) {
         return;
     }
@@ -323,25 +323,25 @@ void Form1::StoreNote() {
     WriteSetting(services_.settingsStore, NoteSetting, Utf8(NotePadText()));
 }
 
-void Form1::LoadNoteIntoPad() {
+void CaptureWindow::LoadNoteIntoPad() {
     if (noteInPad_) {
         return;
     }
     if (HasLineLongerThan(noteAsRead_, LongestWrappedLine)) {
-        Text8->setWordWrapMode(QTextOption::WrapAnywhere);
+        notePad_->setWordWrapMode(QTextOption::WrapAnywhere);
     }
     loadingNote_ = true;
-    Text8->ShowNote(FromUtf8(noteAsRead_));
+    notePad_->ShowNote(FromUtf8(noteAsRead_));
     loadingNote_ = false;
     noteInPad_ = true;
     noteAsRead_ = std::string();
 }
 
-QString Form1::NotePadText() const {
-    return Text8->NoteText();
+QString CaptureWindow::NotePadText() const {
+    return notePad_->NoteText();
 }
 
-void Form1::NoteEdited() {
+void CaptureWindow::NoteEdited() {
     if (loadingNote_) {
         return;
     }
@@ -352,7 +352,7 @@ void Form1::NoteEdited() {
     noteStoreTimer_->start();
 }
 
-float Form1::HeightTwips() const {
+float CaptureWindow::HeightTwips() const {
     // The height the program set reads back exactly; any other height is the window's own.
     if (height() == TwipsToPixels(heightTwips_)) {
         return heightTwips_;
@@ -360,14 +360,14 @@ float Form1::HeightTwips() const {
     return static_cast<float>(height() * TwipsPerPixel);
 }
 
-void Form1::SetHeightTwips(float twips) {
+void CaptureWindow::SetHeightTwips(float twips) {
     heightTwips_ = twips;
     setFixedSize(TwipsToPixels(3915), TwipsToPixels(twips));
 }
 
 // --- The name box and the prefix box ---
 
-bool Form1::Text5KeyPress(QKeyEvent* event) {
+bool CaptureWindow::NameBoxKeyPress(QKeyEvent* event) {
     if (IsForbiddenTypedChar(event)) {
         return true;
     }
@@ -383,7 +383,7 @@ bool Form1::Text5KeyPress(QKeyEvent* event) {
     return false;
 }
 
-bool Form1::Text7KeyPress(QKeyEvent* event) {
+bool CaptureWindow::PrefixBoxKeyPress(QKeyEvent* event) {
     if (IsEsc(event)) {
         StoreNoteAndEnd();
         return true;
@@ -391,13 +391,13 @@ bool Form1::Text7KeyPress(QKeyEvent* event) {
     return IsForbiddenTypedChar(event);
 }
 
-void Form1::SetName(const QString& name) {
+void CaptureWindow::SetName(const QString& name) {
     const std::string utf8 = Utf8(name);
-    Text5->setText(FromUtf8(std::string(FitName(utf8))));
+    nameBox_->setText(FromUtf8(std::string(FitName(utf8))));
 }
 
-void Form1::KeepNameFitting() {
-    const QString now = Text5->text();
+void CaptureWindow::KeepNameFitting() {
+    const QString now = nameBox_->text();
     const std::string utf8 = Utf8(now);
     if (FitName(utf8).size() == utf8.size()) {
         nameText_ = now;
@@ -425,24 +425,24 @@ void Form1::KeepNameFitting() {
         FromUtf8(FitNameEdit(Utf8(now.left(head)), Utf8(now.mid(head, now.size() - head - tail)),
                              Utf8(now.right(tail))));
     nameText_ = fitted;
-    Text5->setText(fitted);
-    Text5->setCursorPosition(static_cast<int>(fitted.size() - tail));
+    nameBox_->setText(fitted);
+    nameBox_->setCursorPosition(static_cast<int>(fitted.size() - tail));
 }
 
-void Form1::Text7Change() {
+void CaptureWindow::PrefixChanged() {
     SetName(FromUtf8(ComposeName(Utf8(PrefixText()), snapshot_.Stamp)));
     WriteSetting(services_.settingsStore, PrefixSetting, Utf8(PrefixText()));
 }
 
-void Form1::Image4Click() {
+void CaptureWindow::ClearNameClicked() {
     PlaySoundCue("101");
-    Text5->clear();
-    Text5->setFocus(Qt::OtherFocusReason);
+    nameBox_->clear();
+    nameBox_->setFocus(Qt::OtherFocusReason);
 }
 
-void Form1::Image5Click() {
+void CaptureWindow::PasteNameClicked() {
     PlaySoundCue("101");
-    services_.clipboard.ReadText([self = QPointer<Form1>(this)](const ClipboardText& text) {
+    services_.clipboard.ReadText([self = QPointer<CaptureWindow>(this)](const ClipboardText& text) {
         if (self && text.readable) {
             self->SetName(QString::fromStdString(text.utf8));
         }
@@ -451,12 +451,12 @@ void Form1::Image5Click() {
 
 // --- The save ---
 
-void Form1::Image6Click() {
+void CaptureWindow::SaveClicked() {
     PlaySoundCue("102");
     SaveCapture();
 }
 
-void Form1::SaveCapture() {
+void CaptureWindow::SaveCapture() {
     if (snapshot_.CapturedState == CapturedTextState::Pending) {
         // The clipboard's owner is still sending: save the moment the text is here, and show
         // that the program waits meanwhile.
@@ -468,7 +468,7 @@ void Form1::SaveCapture() {
     RunSave();
 }
 
-void Form1::RunSave() {
+void CaptureWindow::RunSave() {
     if (snapshot_.CapturedState == CapturedTextState::Unreadable) {
         // An empty record for a text that could not be read would be a failure saved as success.
         qCDebug(saveLog) << "nothing saved: the clipboard's text could not be read";
@@ -478,9 +478,9 @@ void Form1::RunSave() {
     }
     SaveRequest request;
     request.folder = Utf8(SaveFolderText());
-    request.name = Utf8(Text5->text());
-    request.mode = static_cast<FolderMode>(Check2->value());
-    request.withSource = CheckValue(Check1->checkState()) == 1;
+    request.name = Utf8(nameBox_->text());
+    request.mode = static_cast<FolderMode>(folderModeBox_->value());
+    request.withSource = CheckValue(sourceOption_->checkState()) == 1;
     request.capturedText = snapshot_.CapturedText;
     request.sourceText = snapshot_.SourceText;
     qCDebug(saveLog).noquote() << "saving" << static_cast<qulonglong>(request.capturedText.size())
@@ -508,7 +508,7 @@ void Form1::RunSave() {
     services_.process.EndNow();
 }
 
-void Form1::AnnounceSaveFailure() {
+void CaptureWindow::AnnounceSaveFailure() {
     // The beep reaches only those who hear it and know what it means: screen readers are told
     // in words too, as an alert from the window.
     setAccessibleDescription(tr("Текст не сохранён"));
@@ -516,87 +516,88 @@ void Form1::AnnounceSaveFailure() {
     QAccessible::updateAccessibility(&alert);
 }
 
-void Form1::Check1Click() {
+void CaptureWindow::SourceOptionClicked() {
     PlaySoundCue("101");
 }
 
-void Form1::Check2Click() {
+void CaptureWindow::FolderModeClicked() {
     PlaySoundCue("101");
-    folderCycle_.Click(static_cast<FolderMode>(Check2->value()),
-                       [this](FolderMode mode) { Check2->setValue(static_cast<int>(mode)); });
+    folderCycle_.Click(static_cast<FolderMode>(folderModeBox_->value()), [this](FolderMode mode) {
+        folderModeBox_->setValue(static_cast<int>(mode));
+    });
 }
 
 // --- Folding ---
 
-void Form1::Image3Click() {
+void CaptureWindow::SettingsClicked() {
     PlaySoundCue("101");
     if (HeightTwips() == FoldedTwips) {
         EnsurePanel();
         SetHeightTwips(UnfoldedTwips);
-        if (Text8 != nullptr) {
-            if (Text8->hasFocus()) {
+        if (notePad_ != nullptr) {
+            if (notePad_->hasFocus()) {
                 // Hiding the focused note pad would hand the focus on to the name box with its
                 // text selected; the window keeps it instead, so nothing typed lands in a box
                 // unseen.
                 setFocus(Qt::OtherFocusReason);
             }
-            Text8->hide();
+            notePad_->hide();
         }
-        label1Shown_ = true;
-        Label1->show();
+        panelHeadingShown_ = true;
+        panelHeading_->show();
     } else if (HeightTwips() == UnfoldedTwips) {
         SetHeightTwips(FoldedTwips);
     }
 }
 
-void Form1::Image8Click() {
+void CaptureWindow::NotePadClicked() {
     PlaySoundCue("101");
     if (HeightTwips() == FoldedTwips) {
         EnsureNotePad();
         SetHeightTwips(UnfoldedTwips);
-        Text8->show();
+        notePad_->show();
         // Loaded once the pad has its size: a text put in before is laid out twice.
         LoadNoteIntoPad();
-        Text8->setFocus(Qt::OtherFocusReason);
-        label1Shown_ = false;
-        if (Label1 != nullptr) {
-            Label1->hide();
+        notePad_->setFocus(Qt::OtherFocusReason);
+        panelHeadingShown_ = false;
+        if (panelHeading_ != nullptr) {
+            panelHeading_->hide();
         }
     } else if (HeightTwips() == UnfoldedTwips) {
         SetHeightTwips(FoldedTwips);
     }
 }
 
-void Form1::Image2Click() {
+void CaptureWindow::CloseClicked() {
     StoreNoteAndEnd();
 }
 
 // --- The settings panel ---
 
-void Form1::HScroll1Change() {
+void CaptureWindow::TransparencyChanged() {
     PlaySoundCue("102");
     const int alpha = TransparencyAlpha();
-    SetTransparent1(this, alpha);
+    SetWindowAlpha(this, alpha);
     WriteSetting(services_.settingsStore, TranspSetting, alpha);
 }
 
-int Form1::TransparencyAlpha() const {
-    return HScroll1 != nullptr ? HScroll1->value() : transparency_;
+int CaptureWindow::TransparencyAlpha() const {
+    return transparencyBar_ != nullptr ? transparencyBar_->value() : transparency_;
 }
 
-QString Form1::PrefixText() const {
-    return Text7 != nullptr ? Text7->text() : prefixText_;
+QString CaptureWindow::PrefixText() const {
+    return prefixBox_ != nullptr ? prefixBox_->text() : prefixText_;
 }
 
-QString Form1::SaveFolderText() const {
-    return Text6 != nullptr ? Text6->text() : saveFolderText_;
+QString CaptureWindow::SaveFolderText() const {
+    return saveFolderBox_ != nullptr ? saveFolderBox_->text() : saveFolderText_;
 }
 
-int Form1::SoundsValue() const {
-    return Check4 != nullptr ? Check4->value() : soundsValue_;
+int CaptureWindow::SoundsValue() const {
+    return soundsBox_ != nullptr ? soundsBox_->value() : soundsValue_;
 }
 
-void Form1::Check4Click() {
+void CaptureWindow::SoundsClicked() {
     if (SoundsValue() == 1 && SoundsAtLoad == 0) {
         services_.cues.Play("101");
     }
@@ -604,16 +605,16 @@ void Form1::Check4Click() {
     WriteSetting(services_.settingsStore, SoundsSetting, SoundsValue());
 }
 
-void Form1::Command1Click() {
+void CaptureWindow::ChooseSaveFolderClicked() {
     PlaySoundCue("101");
     const auto folderText = ChooseSaveFolder(this, services_.folderDialog);
     // The window manager may give the focus to none of the program's windows once the dialog
     // is gone: take it back, on the button, so Enter and Esc work again.
     activateWindow();
-    Command1->setFocus(Qt::OtherFocusReason);
+    saveFolderButton_->setFocus(Qt::OtherFocusReason);
     if (folderText) {
-        Text6->setText(*folderText);
-        WriteSetting(services_.settingsStore, PathSaveSetting, Utf8(Text6->text()));
+        saveFolderBox_->setText(*folderText);
+        WriteSetting(services_.settingsStore, PathSaveSetting, Utf8(saveFolderBox_->text()));
     }
 }
 
@@ -621,53 +622,53 @@ void Form1::Command1Click() {
 
 // Until the panel is built its values are held here; a value that differs from the one held
 // runs the control's handler, as the control's own change would.
-void Form1::SetSaveFolderText(const std::string& text) {
-    if (Text6 != nullptr) {
-        Text6->setText(FromUtf8(text));
+void CaptureWindow::SetSaveFolderText(const std::string& text) {
+    if (saveFolderBox_ != nullptr) {
+        saveFolderBox_->setText(FromUtf8(text));
         return;
     }
     saveFolderText_ = FromUtf8(text);
 }
-void Form1::SetPrefixText(const std::string& text) {
-    if (Text7 != nullptr) {
-        Text7->setText(FromUtf8(text));
+void CaptureWindow::SetPrefixText(const std::string& text) {
+    if (prefixBox_ != nullptr) {
+        prefixBox_->setText(FromUtf8(text));
         return;
     }
     if (QString prefix = FromUtf8(text); prefix != prefixText_) {
         prefixText_ = std::move(prefix);
-        Text7Change();
+        PrefixChanged();
     }
 }
-void Form1::SetTransparency(int alpha) {
-    if (HScroll1 != nullptr) {
-        HScroll1->setValue(alpha);
+void CaptureWindow::SetTransparency(int alpha) {
+    if (transparencyBar_ != nullptr) {
+        transparencyBar_->setValue(alpha);
         return;
     }
     alpha = std::clamp(alpha, MinTransp, DesignTransp); // as the bar takes it
     if (alpha != transparency_) {
         transparency_ = alpha;
-        HScroll1Change();
+        TransparencyChanged();
     }
 }
-void Form1::SetSoundsValue(int value) {
-    if (Check4 != nullptr) {
-        Check4->setValue(value);
+void CaptureWindow::SetSoundsValue(int value) {
+    if (soundsBox_ != nullptr) {
+        soundsBox_->setValue(value);
         return;
     }
     value = CheckValue(CheckStateFor(value)); // as the box takes it
     if (value != soundsValue_) {
         soundsValue_ = value;
-        Check4Click();
+        SoundsClicked();
     }
 }
-void Form1::SetNoteText(const std::string& text) {
+void CaptureWindow::SetNoteText(const std::string& text) {
     noteAsRead_ = text;
     noteInPad_ = false;
 }
 
 // --- The window's own surface ---
 
-void Form1::paintEvent(QPaintEvent*) {
+void CaptureWindow::paintEvent(QPaintEvent*) {
     if (!firstPaintSeen_) {
         firstPaintSeen_ = true;
         // Once the window is on screen: the icon is only for the window manager's lists, and
@@ -687,7 +688,7 @@ void Form1::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), palette().window());
     }
     painter.drawPixmap(0, 0, skin_);
-    // Shape2: the frame of the unfolded area.
+    // The frame of the unfolded area.
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawRect(QRect(TwipsRect(0, 1320, 3915, 2115)).adjusted(0, 0, -1, -1));
     DrawFocusRing(painter, *this);
@@ -699,7 +700,7 @@ void Form1::paintEvent(QPaintEvent*) {
     }
 }
 
-void Form1::mousePressEvent(QMouseEvent* event) {
+void CaptureWindow::mousePressEvent(QMouseEvent* event) {
     // A press that a control let through (a check box or a button ignores the right and the
     // middle button) is the control's, not the window's face.
     if (childAt(event->position().toPoint()) != nullptr) {
@@ -715,27 +716,27 @@ void Form1::mousePressEvent(QMouseEvent* event) {
     dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
 }
 
-void Form1::mouseMoveEvent(QMouseEvent* event) {
+void CaptureWindow::mouseMoveEvent(QMouseEvent* event) {
     if (draggingByHand_) {
         move(event->globalPosition().toPoint() - dragOffset_);
     }
 }
 
-void Form1::mouseReleaseEvent(QMouseEvent*) {
+void CaptureWindow::mouseReleaseEvent(QMouseEvent*) {
     draggingByHand_ = false;
 }
 
-void Form1::closeEvent(QCloseEvent* event) {
+void CaptureWindow::closeEvent(QCloseEvent* event) {
     // The system's close command.
     event->ignore();
     StoreNoteAndEnd();
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
+bool CaptureWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && qobject_cast<QLabel*>(watched) != nullptr) {
         return true; // a press on a label goes to the label, not to the window's drag
     }
-    if (event->type() == QEvent::InputMethod && (watched == Text5 || watched == Text7)) {
+    if (event->type() == QEvent::InputMethod && (watched == nameBox_ || watched == prefixBox_)) {
         DropForbiddenCommittedChars(static_cast<QInputMethodEvent*>(event));
         return false;
     }
@@ -752,11 +753,11 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         }
         return QWidget::eventFilter(watched, event);
     }
-    if (watched == Text5) {
-        return Text5KeyPress(key);
+    if (watched == nameBox_) {
+        return NameBoxKeyPress(key);
     }
-    if (watched == Text7) {
-        return Text7KeyPress(key);
+    if (watched == prefixBox_) {
+        return PrefixBoxKeyPress(key);
     }
     if (IsEsc(key)) {
         StoreNoteAndEnd();

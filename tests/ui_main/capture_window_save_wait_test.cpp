@@ -1,4 +1,4 @@
-#include "tests/ui_main/form1_fixture.h"
+#include "tests/ui_main/capture_window_fixture.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -16,22 +16,23 @@ bool ShowsWaitCursor() {
 }
 
 // A save asked for before the clipboard's text arrived, by Enter or by the floppy.
-class Form1SaveWaitTest : public Form1Test, public testing::WithParamInterface<bool> {
+class CaptureWindowSaveWaitTest : public CaptureWindowTest,
+                                  public testing::WithParamInterface<bool> {
 protected:
     void StartAndSave() {
         clipboard_.answerAtOnce = false;
         Start();
         ASSERT_FALSE(ShowsWaitCursor());
         if (GetParam()) {
-            QTest::keyClick(Text5(), Qt::Key_Return);
+            QTest::keyClick(NameBox(), Qt::Key_Return);
         } else {
-            Click("Image6");
+            Click("saveButton");
         }
         ASSERT_EQ(process_.ends, 0);
     }
 };
 
-TEST_P(Form1SaveWaitTest, TheWaitShowsUntilTheTextArrives) {
+TEST_P(CaptureWindowSaveWaitTest, TheWaitShowsUntilTheTextArrives) {
     StartAndSave();
     EXPECT_TRUE(ShowsWaitCursor());
     clipboard_.text.utf8 = "late text";
@@ -40,7 +41,7 @@ TEST_P(Form1SaveWaitTest, TheWaitShowsUntilTheTextArrives) {
     EXPECT_EQ(ReadFileBytes(SaveFolder() + SavedFile), "late text\r\n");
 }
 
-TEST_P(Form1SaveWaitTest, TheWaitEndsWhenTheSaveFails) {
+TEST_P(CaptureWindowSaveWaitTest, TheWaitEndsWhenTheSaveFails) {
     StartAndSave();
     clipboard_.text = {false, ""};
     clipboard_.AnswerPending();
@@ -48,21 +49,21 @@ TEST_P(Form1SaveWaitTest, TheWaitEndsWhenTheSaveFails) {
     EXPECT_FALSE(ShowsWaitCursor());
 }
 
-TEST_P(Form1SaveWaitTest, EscEndsAtOnceWhileTheClipboardNeverAnswers) {
+TEST_P(CaptureWindowSaveWaitTest, EscEndsAtOnceWhileTheClipboardNeverAnswers) {
     StartAndSave();
-    Text5()->setFocus();
-    QTest::keyClick(Text5(), Qt::Key_Escape);
+    NameBox()->setFocus();
+    QTest::keyClick(NameBox(), Qt::Key_Escape);
     EXPECT_EQ(process_.ends, 1);
     EXPECT_FALSE(PathExists(SaveFolder() + SavedFile));
 }
 
-INSTANTIATE_TEST_SUITE_P(From, Form1SaveWaitTest, testing::Bool(),
-                         [](const auto& row) { return row.param ? "Enter" : "Image6"; });
+INSTANTIATE_TEST_SUITE_P(From, CaptureWindowSaveWaitTest, testing::Bool(),
+                         [](const auto& row) { return row.param ? "Enter" : "saveButton"; });
 
-TEST_F(Form1Test, TheWaitCursorGoesWithTheWindow) {
+TEST_F(CaptureWindowTest, TheWaitCursorGoesWithTheWindow) {
     clipboard_.answerAtOnce = false;
     Start();
-    QTest::keyClick(Text5(), Qt::Key_Return);
+    QTest::keyClick(NameBox(), Qt::Key_Return);
     ASSERT_TRUE(ShowsWaitCursor());
     form_.reset();
     EXPECT_FALSE(ShowsWaitCursor());

@@ -1,6 +1,6 @@
 // The window over what can stand at the save's and the skin's paths: pipes, names with control
 // characters; and what a failed save tells standard error.
-#include "tests/ui_main/form1_fixture.h"
+#include "tests/ui_main/capture_window_fixture.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,16 +37,16 @@ private:
     QtMessageHandler previous_ = nullptr;
 };
 
-TEST_F(Form1Test, TheNoteIsStoredBeforeTheWaitAndTheEndComesAfterIt) {
+TEST_F(CaptureWindowTest, TheNoteIsStoredBeforeTheWaitAndTheEndComesAfterIt) {
     Start();
-    Text8()->setPlainText(QStringLiteral("typed this run"));
+    NotePadBox()->setPlainText(QStringLiteral("typed this run"));
     std::string noteAtWait;
     int endsAtWait = -1;
     process_.onWait = [&] {
         noteAtWait = Stored("Note");
         endsAtWait = process_.ends;
     };
-    QTest::keyClick(Text5(), Qt::Key_Return);
+    QTest::keyClick(NameBox(), Qt::Key_Return);
     EXPECT_EQ(noteAtWait, "typed this run");
     EXPECT_EQ(endsAtWait, 0);
     ASSERT_EQ(process_.waits.size(), 1u);
@@ -56,17 +56,17 @@ TEST_F(Form1Test, TheNoteIsStoredBeforeTheWaitAndTheEndComesAfterIt) {
 }
 
 // A pipe where the text file goes used to freeze the window on Enter, Esc and all.
-TEST_F(Form1Test, APipeWhereTheFileGoesBeepsAndTheWindowStaysUsable) {
+TEST_F(CaptureWindowTest, APipeWhereTheFileGoesBeepsAndTheWindowStaysUsable) {
     ASSERT_EQ(::mkfifo((SaveFolder() + SavedFile).c_str(), 0600), 0);
     Start();
     const CapturedWarnings warnings;
-    QTest::keyClick(Text5(), Qt::Key_Return);
+    QTest::keyClick(NameBox(), Qt::Key_Return);
     EXPECT_EQ(beeper_.beeps, 1);
     EXPECT_EQ(process_.ends, 0);
     EXPECT_TRUE(process_.waits.empty());
     ASSERT_EQ(warnings.lines().size(), 1) << warnings.lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(warnings.lines()[0].contains(QString::fromStdString(SaveFolder() + SavedFile)));
-    QTest::keyClick(Text5(), Qt::Key_Escape);
+    QTest::keyClick(NameBox(), Qt::Key_Escape);
     EXPECT_EQ(process_.ends, 1);
 }
 
@@ -78,17 +78,17 @@ struct LoggedFailureCase {
     friend void PrintTo(const LoggedFailureCase& c, std::ostream* out) { *out << c.label; }
 };
 
-class Form1LoggedFailureTest : public Form1Test,
-                               public testing::WithParamInterface<LoggedFailureCase> {};
+class CaptureWindowLoggedFailureTest : public CaptureWindowTest,
+                                       public testing::WithParamInterface<LoggedFailureCase> {};
 
 // Every failed save writes one line with the path and the reason; the beeps stay as they were.
-TEST_P(Form1LoggedFailureTest, OneLineWithThePathAndTheReason) {
+TEST_P(CaptureWindowLoggedFailureTest, OneLineWithThePathAndTheReason) {
     const auto& c = GetParam();
     ::mkdir((SaveFolder() + "dir.txt").c_str(), 0700); // a folder where the text file goes
     Start({{"PathSave", SaveFolder() + c.folderTail}});
-    Text5()->setText(c.name);
+    NameBox()->setText(c.name);
     const CapturedWarnings warnings;
-    QTest::keyClick(Text5(), Qt::Key_Return);
+    QTest::keyClick(NameBox(), Qt::Key_Return);
     EXPECT_EQ(process_.ends, 0);
     ASSERT_EQ(warnings.lines().size(), 1);
     const QString& line = warnings.lines()[0];
@@ -98,7 +98,7 @@ TEST_P(Form1LoggedFailureTest, OneLineWithThePathAndTheReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Failures, Form1LoggedFailureTest,
+    Failures, CaptureWindowLoggedFailureTest,
     testing::Values(LoggedFailureCase{"missingFolder", "gone/", QStringLiteral("n"),
                                       QStringLiteral("No such file or directory")},
                     LoggedFailureCase{"controlCharacter", "", QStringLiteral("a\x1b[2Jb"),
@@ -108,12 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.label); });
 
 // A pasted name with a NUL used to be cut there, and the record went into the file "a".
-TEST_F(Form1Test, ANameWithANulBeepsAndWritesNothing) {
+TEST_F(CaptureWindowTest, ANameWithANulBeepsAndWritesNothing) {
     WriteFileBytes(SaveFolder() + "a", "keep");
     Start();
-    Text5()->setText(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
+    NameBox()->setText(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
     const CapturedWarnings warnings;
-    QTest::keyClick(Text5(), Qt::Key_Return);
+    QTest::keyClick(NameBox(), Qt::Key_Return);
     EXPECT_EQ(beeper_.beeps, 1);
     EXPECT_EQ(process_.ends, 0);
     EXPECT_EQ(ReadFileBytes(SaveFolder() + "a"), "keep");
@@ -122,7 +122,7 @@ TEST_F(Form1Test, ANameWithANulBeepsAndWritesNothing) {
 }
 
 // A pipe in place of the skin used to hold the start-up in the open, before any window.
-TEST_F(Form1Test, APipeInPlaceOfTheSkinKeepsTheBuiltInOne) {
+TEST_F(CaptureWindowTest, APipeInPlaceOfTheSkinKeepsTheBuiltInOne) {
     const std::string pipe = folder_.path() + "/Quorvel_skin.jpg";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     skinFiles_ = {QString::fromStdString(pipe)};

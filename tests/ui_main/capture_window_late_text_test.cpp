@@ -1,4 +1,4 @@
-#include "tests/ui_main/form1_fixture.h"
+#include "tests/ui_main/capture_window_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,7 +26,8 @@ struct StartAnswer {
 
 // A clipboard given only to a focused window, the window started while another one has the
 // focus: the start-up read comes back unknown or empty.
-class Form1LateTextTest : public Form1Test, public testing::WithParamInterface<StartAnswer> {
+class CaptureWindowLateTextTest : public CaptureWindowTest,
+                                  public testing::WithParamInterface<StartAnswer> {
 protected:
     void StartUnfocused() {
         clipboard_.withoutFocus = false;
@@ -47,14 +48,14 @@ protected:
         ASSERT_TRUE(EventuallyHolds([&] { return !form_->isActiveWindow(); }));
     }
     void SaveByEnter() {
-        Text5()->setFocus();
-        QTest::keyClick(Text5(), Qt::Key_Return);
+        NameBox()->setFocus();
+        QTest::keyClick(NameBox(), Qt::Key_Return);
     }
 
     QWidget other_;
 };
 
-TEST_P(Form1LateTextTest, TheFirstFocusReadsTheTextAndLaterCopiesChangeNothing) {
+TEST_P(CaptureWindowLateTextTest, TheFirstFocusReadsTheTextAndLaterCopiesChangeNothing) {
     StartUnfocused();
     clipboard_.text = {true, "at first focus"};
     Activate();
@@ -67,7 +68,7 @@ TEST_P(Form1LateTextTest, TheFirstFocusReadsTheTextAndLaterCopiesChangeNothing) 
     EXPECT_EQ(ReadFileBytes(SaveFolder() + SavedFile), "at first focus\r\n");
 }
 
-TEST_P(Form1LateTextTest, AClipboardChangeBeforeTheFocusIsReadOnceAndKept) {
+TEST_P(CaptureWindowLateTextTest, AClipboardChangeBeforeTheFocusIsReadOnceAndKept) {
     StartUnfocused();
     clipboard_.text = {true, "copied before the focus"};
     QApplication::clipboard()->setText(QStringLiteral("copied before the focus"));
@@ -80,7 +81,7 @@ TEST_P(Form1LateTextTest, AClipboardChangeBeforeTheFocusIsReadOnceAndKept) {
     EXPECT_EQ(ReadFileBytes(SaveFolder() + SavedFile), "copied before the focus\r\n");
 }
 
-TEST_P(Form1LateTextTest, AReadStillRefusedBeforeTheFocusWaitsForTheFocus) {
+TEST_P(CaptureWindowLateTextTest, AReadStillRefusedBeforeTheFocusWaitsForTheFocus) {
     StartUnfocused();
     clipboard_.text = {false, ""};
     QApplication::clipboard()->setText(QStringLiteral("refused"));
@@ -92,7 +93,7 @@ TEST_P(Form1LateTextTest, AReadStillRefusedBeforeTheFocusWaitsForTheFocus) {
     EXPECT_EQ(ReadFileBytes(SaveFolder() + SavedFile), "at first focus\r\n");
 }
 
-TEST_P(Form1LateTextTest, NoTextEverArrivingBeepsAndKeepsTheWindow) {
+TEST_P(CaptureWindowLateTextTest, NoTextEverArrivingBeepsAndKeepsTheWindow) {
     StartUnfocused();
     clipboard_.text = {false, ""};
     Activate();
@@ -103,7 +104,7 @@ TEST_P(Form1LateTextTest, NoTextEverArrivingBeepsAndKeepsTheWindow) {
     EXPECT_FALSE(PathExists(SaveFolder() + SavedFile));
 }
 
-INSTANTIATE_TEST_SUITE_P(StartRead, Form1LateTextTest,
+INSTANTIATE_TEST_SUITE_P(StartRead, CaptureWindowLateTextTest,
                          testing::Values(StartAnswer{"Refused", {false, ""}},
                                          StartAnswer{"Empty", {true, ""}}),
                          [](const testing::TestParamInfo<StartAnswer>& param) {
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(StartRead, Form1LateTextTest,
 
 // Where the reader needs no focus (X11, data-control), its start-up answer is the snapshot,
 // even an empty one.
-TEST_F(Form1Test, AReaderWithoutFocusIsNotAskedAgainOnActivation) {
+TEST_F(CaptureWindowTest, AReaderWithoutFocusIsNotAskedAgainOnActivation) {
     clipboard_.text = {true, ""};
     Start();
     QWidget other;

@@ -29,13 +29,13 @@ using PlayCueFn = std::function<void(std::string_view cueName)>;
 // The About window: picture, version, author, the two links and "OK", with the two flames over
 // the picture's ends while it is shown. Created once, on first use, then only shown and hidden;
 // it keeps its place and its fire between showings.
-class Form2 final : public QWidget {
+class AboutDialog final : public QWidget {
     Q_OBJECT
 public:
     // Its Load: topmost, centred on the screen, hidden. mainWindow is disabled while this window
     // is open and takes the focus back when it closes.
-    Form2(PlayCueFn playSoundCue, UrlOpener& opener, QWidget* mainWindow);
-    ~Form2() override;
+    AboutDialog(PlayCueFn playSoundCue, UrlOpener& opener, QWidget* mainWindow);
+    ~AboutDialog() override;
 
     // The opening from the main window (after its own cue): show, disable the main window, take
     // the main window's opacity (alpha 0..255) and start the flames. returnFocus, when given,
@@ -44,13 +44,13 @@ public:
     // "OK" without its cue, and Esc: stop the flames, give the main window back and its focus
     // to returnFocus, then hide.
     void CloseAbout();
-    // Label3 and the main window's home page picture.
+    // siteLink_ and the main window's home page picture.
     void OpenHomePage();
-    // Label4.
+    // mailLink_.
     void OpenMailLink();
 
     // The window's opacity, alpha 0 (invisible) to 255 (opaque).
-    void SetTransparent1(int alpha);
+    void SetWindowAlpha(int alpha);
 
     // One frame: the black point at (0, 0), one step of the grids painted into both strips.
     void DrawFireFrame();
@@ -72,7 +72,7 @@ protected:
 private:
     void CreateControls();
     void CentreOnScreen();
-    void Command1Click();
+    void OkClicked();
     void StartFire();
     void StopFire();
     void FireTick();
@@ -107,18 +107,18 @@ private:
     std::function<void()> frameHook_;
 
     // Controls: the Qt parent tree owns them.
-    QLabel* Image1 = nullptr;        // the picture under the flames
-    QFrame* Frame1 = nullptr;        // around the version line
-    QLabel* Label1 = nullptr;        // the version line
-    QFrame* Frame2 = nullptr;        // around the author line, disabled
-    QLabel* Label2 = nullptr;        // the author line
-    QFrame* Frame3 = nullptr;        // around the two links
-    QLabel* Label3 = nullptr;        // the site address: opens the home page
-    QLabel* Label4 = nullptr;        // the contact address: opens a mail message
-    QPushButton* Command1 = nullptr; // "OK"
-    FireLayer* firePoint_ = nullptr; // the black point at (0, 0)
-    FireLayer* fireLeft_ = nullptr;  // the left flame, over the picture's left end
-    FireLayer* fireRight_ = nullptr; // the right flame, over its right end
+    QLabel* picture_ = nullptr;       // the picture under the flames
+    QFrame* versionFrame_ = nullptr;  // around the version line
+    QLabel* versionLine_ = nullptr;   // the version line
+    QFrame* authorFrame_ = nullptr;   // around the author line, disabled
+    QLabel* authorLine_ = nullptr;    // the author line
+    QFrame* linksFrame_ = nullptr;    // around the two links
+    QLabel* siteLink_ = nullptr;      // the site address: opens the home page
+    QLabel* mailLink_ = nullptr;      // the contact address: opens a mail message
+    QPushButton* okButton_ = nullptr; // "OK"
+    FireLayer* firePoint_ = nullptr;  // the black point at (0, 0)
+    FireLayer* fireLeft_ = nullptr;   // the left flame, over the picture's left end
+    FireLayer* fireRight_ = nullptr;  // the right flame, over its right end
 };
 
 } // namespace quorvel

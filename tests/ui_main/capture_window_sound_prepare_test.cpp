@@ -1,6 +1,6 @@
 // With sounds on, the sound system is made ready once the window is on screen, so the save's cue
 // does not wait for it; with sounds off nothing of it is touched.
-#include "tests/ui_main/form1_fixture.h"
+#include "tests/ui_main/capture_window_fixture.h"
 
 #include <QTest>
 
@@ -16,9 +16,10 @@ struct PrepareCase {
     int prepared;
 };
 
-class Form1SoundPrepareTest : public Form1Test, public testing::WithParamInterface<PrepareCase> {};
+class CaptureWindowSoundPrepareTest : public CaptureWindowTest,
+                                      public testing::WithParamInterface<PrepareCase> {};
 
-TEST_P(Form1SoundPrepareTest, PreparesTheCuesAfterTheFirstPaintOnlyWithSoundsOn) {
+TEST_P(CaptureWindowSoundPrepareTest, PreparesTheCuesAfterTheFirstPaintOnlyWithSoundsOn) {
     Start(GetParam().stored);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     if (GetParam().prepared > 0) {
@@ -31,7 +32,7 @@ TEST_P(Form1SoundPrepareTest, PreparesTheCuesAfterTheFirstPaintOnlyWithSoundsOn)
     EXPECT_TRUE(cues_.played.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sounds, Form1SoundPrepareTest,
+INSTANTIATE_TEST_SUITE_P(Sounds, CaptureWindowSoundPrepareTest,
                          testing::Values(PrepareCase{"On", {{"Sounds", "1"}}, 1},
                                          PrepareCase{"Off", {{"Sounds", "0"}}, 0},
                                          PrepareCase{"NotStored", {}, 0}),

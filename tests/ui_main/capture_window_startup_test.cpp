@@ -1,4 +1,4 @@
-#include "tests/ui_main/form1_fixture.h"
+#include "tests/ui_main/capture_window_fixture.h"
 #include "ui/main/window_effects.h"
 
 #include <QCheckBox>
@@ -10,20 +10,20 @@
 namespace quorvel::test {
 namespace {
 
-TEST_F(Form1Test, AFirstRunShowsTheDesignStateAndWritesNothing) {
+TEST_F(CaptureWindowTest, AFirstRunShowsTheDesignStateAndWritesNothing) {
     Start();
-    EXPECT_EQ(Text6()->text().toStdString(), SaveFolder());
-    EXPECT_EQ(Text7()->text(), QStringLiteral("Text-"));
-    EXPECT_EQ(Text5()->text(), QStringLiteral("Text-21.12.2009-09.05.07"));
-    EXPECT_EQ(HScroll1()->value(), 255);
+    EXPECT_EQ(SaveFolderBox()->text().toStdString(), SaveFolder());
+    EXPECT_EQ(PrefixBox()->text(), QStringLiteral("Text-"));
+    EXPECT_EQ(NameBox()->text(), QStringLiteral("Text-21.12.2009-09.05.07"));
+    EXPECT_EQ(TransparencyBar()->value(), 255);
     EXPECT_FALSE(IsLayered(form_.get()));
-    EXPECT_EQ(Check("Check4")->checkState(), Qt::Unchecked);
-    EXPECT_TRUE(Text8()->toPlainText().isEmpty());
+    EXPECT_EQ(Check("soundsBox")->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(NotePadBox()->toPlainText().isEmpty());
     EXPECT_FALSE(PathExists(settingsFile_));
     // Folded, the focus in the name box, the snapshot taken.
     EXPECT_EQ(form_->HeightTwips(), 1320.0F);
     EXPECT_EQ(form_->size(), QSize(261, 88));
-    EXPECT_TRUE(Text5()->hasFocus());
+    EXPECT_TRUE(NameBox()->hasFocus());
     EXPECT_EQ(form_->snapshot().SourceText, "https://example.org/page");
     EXPECT_EQ(form_->snapshot().CapturedText, "captured text");
     EXPECT_TRUE(form_->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -34,26 +34,27 @@ TEST_F(Form1Test, AFirstRunShowsTheDesignStateAndWritesNothing) {
 struct StartCase {
     const char* label;
     std::map<std::string, std::string> stored;
-    const char* name; // Text5 after start-up
+    const char* name; // nameBox_ after start-up
     int alpha;        // the bar's alpha
     bool layered;
-    Qt::CheckState sounds;                    // Check4
+    Qt::CheckState sounds;                    // soundsBox_
     std::map<std::string, std::string> after; // the store after start-up
     friend void PrintTo(const StartCase& c, std::ostream* out) { *out << c.label; }
 };
 
-class Form1StartTest : public Form1Test, public testing::WithParamInterface<StartCase> {};
+class CaptureWindowStartTest : public CaptureWindowTest,
+                               public testing::WithParamInterface<StartCase> {};
 
-TEST_P(Form1StartTest, AppliesStoredValuesSilentlyAndWritesBackOnlyChanges) {
+TEST_P(CaptureWindowStartTest, AppliesStoredValuesSilentlyAndWritesBackOnlyChanges) {
     const StartCase& c = GetParam();
     Start(c.stored);
-    EXPECT_EQ(Text5()->text().toStdString(), c.name);
-    EXPECT_EQ(HScroll1()->value(), c.alpha);
+    EXPECT_EQ(NameBox()->text().toStdString(), c.name);
+    EXPECT_EQ(TransparencyBar()->value(), c.alpha);
     EXPECT_EQ(IsLayered(form_.get()), c.layered);
     if (c.layered) {
         EXPECT_NEAR(form_->windowOpacity(), c.alpha / 255.0, 0.002);
     }
-    EXPECT_EQ(Check("Check4")->checkState(), c.sounds);
+    EXPECT_EQ(Check("soundsBox")->checkState(), c.sounds);
     EXPECT_TRUE(cues_.played.empty()) << "start-up plays nothing";
     for (const auto& [key, value] : c.after) {
         EXPECT_EQ(Stored(key), value) << key;
@@ -61,7 +62,7 @@ TEST_P(Form1StartTest, AppliesStoredValuesSilentlyAndWritesBackOnlyChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Stored, Form1StartTest,
+    Stored, CaptureWindowStartTest,
     testing::Values(StartCase{"prefixBlank",
                               {{"Prefix", " "}},
                               "21.12.2009-09.05.07",
@@ -135,22 +136,22 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"PathSave", "/elsewhere/"}, {"Prefix", "Web "}, {"Note", "one\r\ntwo"}}}),
     [](const auto& test_info) { return std::string(test_info.param.label); });
 
-TEST_F(Form1Test, TheNoteAndTheFolderComeBackFromTheStore) {
+TEST_F(CaptureWindowTest, TheNoteAndTheFolderComeBackFromTheStore) {
     Start({{"PathSave", "/elsewhere/"}, {"Note", "one\r\ntwo"}});
-    EXPECT_EQ(Text6()->text(), QStringLiteral("/elsewhere/"));
-    Click("Image8"); // the note goes into the pad when the pad first opens
-    EXPECT_EQ(Text8()->toPlainText(), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(SaveFolderBox()->text(), QStringLiteral("/elsewhere/"));
+    Click("notePadButton"); // the note goes into the pad when the pad first opens
+    EXPECT_EQ(NotePadBox()->toPlainText(), QStringLiteral("one\ntwo"));
 }
 
-TEST_F(Form1Test, ACorruptSettingsFileLeavesTheDefaults) {
+TEST_F(CaptureWindowTest, ACorruptSettingsFileLeavesTheDefaults) {
     WriteFileBytes(settingsFile_, std::string("\x00\x01[Settings\nTransp==\xff\n", 22));
     Start();
-    EXPECT_EQ(Text7()->text(), QStringLiteral("Text-"));
-    EXPECT_EQ(HScroll1()->value(), 255);
-    EXPECT_EQ(Text6()->text().toStdString(), SaveFolder());
+    EXPECT_EQ(PrefixBox()->text(), QStringLiteral("Text-"));
+    EXPECT_EQ(TransparencyBar()->value(), 255);
+    EXPECT_EQ(SaveFolderBox()->text().toStdString(), SaveFolder());
 }
 
-TEST_F(Form1Test, ASkinFileReplacesTheBuiltInOneAndABrokenOneIsIgnored) {
+TEST_F(CaptureWindowTest, ASkinFileReplacesTheBuiltInOneAndABrokenOneIsIgnored) {
     const std::string broken = folder_.path() + "/broken.jpg";
     WriteFileBytes(broken, "not a picture");
     const std::string other = folder_.path() + "/other.png";
@@ -166,7 +167,7 @@ TEST_F(Form1Test, ASkinFileReplacesTheBuiltInOneAndABrokenOneIsIgnored) {
     EXPECT_EQ(form_->grab().toImage().pixelColor(5, 5), QColor(Qt::red));
 }
 
-TEST_F(Form1Test, WithoutASkinFileTheBuiltInSkinShows) {
+TEST_F(CaptureWindowTest, WithoutASkinFileTheBuiltInSkinShows) {
     skinFiles_ = {QString::fromStdString(folder_.path() + "/missing.jpg")};
     Start();
     EXPECT_EQ(form_->skin().size(), QSize(261, 88));

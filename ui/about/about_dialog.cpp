@@ -1,4 +1,4 @@
-#include "ui/about/form2.h"
+#include "ui/about/about_dialog.h"
 
 #include "platform/qt/built_in_picture.h"
 #include "platform/qt/log_category.h"
@@ -91,12 +91,12 @@ QLabel* CentredLabel(const QString& name, const QString& text, const QRect& geom
 
 } // namespace
 
-Form2::Form2(PlayCueFn playSoundCue, UrlOpener& opener, QWidget* mainWindow)
+AboutDialog::AboutDialog(PlayCueFn playSoundCue, UrlOpener& opener, QWidget* mainWindow)
     : QWidget(nullptr,
               // A title bar without buttons, no task bar entry, and topmost from the start.
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       playSoundCue_(std::move(playSoundCue)), opener_(opener), mainWindow_(mainWindow) {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QStringLiteral("AboutDialog"));
     InstallAboutAccessibility();
     MarkAboutWindow(this);
     setWindowTitle(Text(about::Caption));
@@ -119,55 +119,55 @@ Form2::Form2(PlayCueFn playSoundCue, UrlOpener& opener, QWidget* mainWindow)
     }
 }
 
-Form2::~Form2() = default;
+AboutDialog::~AboutDialog() = default;
 
-void Form2::CreateControls() {
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(TwipsRect(60, 60, 3060, 1200));
-    Image1->setPixmap(
+void AboutDialog::CreateControls() {
+    picture_ = new QLabel(this);
+    picture_->setObjectName(QStringLiteral("picture"));
+    picture_->setGeometry(TwipsRect(60, 60, 3060, 1200));
+    picture_->setPixmap(
         BuiltInPicture(resources::AtScale(resources::AboutPicturePath(), qApp->devicePixelRatio()),
                        resources::AboutPictureFormat));
     // What the picture shows, for screen readers; the flames over its ends are hidden from them.
-    Image1->setAccessibleName(tr("Закат над озером среди елей"));
+    picture_->setAccessibleName(tr("Закат над озером среди елей"));
 
-    Frame1 = CaptionlessFrame(QStringLiteral("Frame1"), tr("Версия"),
-                              TwipsRect(60, 1260, 3075, 435), this);
-    Label1 = CentredLabel(QStringLiteral("Label1"), Text(about::VersionLine),
-                          TwipsRect(60, 165, 2955, 195), Frame1);
+    versionFrame_ = CaptionlessFrame(QStringLiteral("versionFrame"), tr("Версия"),
+                                     TwipsRect(60, 1260, 3075, 435), this);
+    versionLine_ = CentredLabel(QStringLiteral("versionLine"), Text(about::VersionLine),
+                                TwipsRect(60, 165, 2955, 195), versionFrame_);
 
-    Frame2 = CaptionlessFrame(QStringLiteral("Frame2"), tr("Автор"), TwipsRect(60, 1620, 3075, 435),
-                              this);
-    Frame2->setEnabled(false);
-    Label2 = CentredLabel(QStringLiteral("Label2"), Text(about::AuthorLine),
-                          TwipsRect(60, 170, 2955, 195), Frame2);
+    authorFrame_ = CaptionlessFrame(QStringLiteral("authorFrame"), tr("Автор"),
+                                    TwipsRect(60, 1620, 3075, 435), this);
+    authorFrame_->setEnabled(false);
+    authorLine_ = CentredLabel(QStringLiteral("authorLine"), Text(about::AuthorLine),
+                               TwipsRect(60, 170, 2955, 195), authorFrame_);
     // The frame is disabled only to take no input; its line reads like the others.
-    QPalette palette = Label2->palette();
+    QPalette palette = authorLine_->palette();
     palette.setColor(QPalette::Disabled, QPalette::WindowText,
                      palette.color(QPalette::Active, QPalette::WindowText));
-    Label2->setPalette(palette);
+    authorLine_->setPalette(palette);
 
-    Frame3 = CaptionlessFrame(QStringLiteral("Frame3"), tr("Ссылки"),
-                              TwipsRect(60, 1980, 3075, 615), this);
-    Label3 = CentredLabel<LinkLabel>(QStringLiteral("Label3"), Text(about::SiteAddress),
-                                     TwipsRect(60, 130, 2955, 195), Frame3);
-    QFont underlined = Label3->font();
+    linksFrame_ = CaptionlessFrame(QStringLiteral("linksFrame"), tr("Ссылки"),
+                                   TwipsRect(60, 1980, 3075, 615), this);
+    siteLink_ = CentredLabel<LinkLabel>(QStringLiteral("siteLink"), Text(about::SiteAddress),
+                                        TwipsRect(60, 130, 2955, 195), linksFrame_);
+    QFont underlined = siteLink_->font();
     underlined.setUnderline(true);
-    Label3->setFont(underlined);
-    Label3->installEventFilter(this);
-    Label4 = CentredLabel<LinkLabel>(QStringLiteral("Label4"), Text(about::ContactAddress),
-                                     TwipsRect(60, 360, 2955, 195), Frame3);
-    Label4->installEventFilter(this);
+    siteLink_->setFont(underlined);
+    siteLink_->installEventFilter(this);
+    mailLink_ = CentredLabel<LinkLabel>(QStringLiteral("mailLink"), Text(about::ContactAddress),
+                                        TwipsRect(60, 360, 2955, 195), linksFrame_);
+    mailLink_->installEventFilter(this);
 
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(TwipsRect(1020, 2655, 1155, 315));
-    Command1->setFont(AboutFont());
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->setGeometry(TwipsRect(1020, 2655, 1155, 315));
+    okButton_->setFont(AboutFont());
     // Enter on the focused button presses it, as Space does.
-    Command1->setAutoDefault(true);
-    Command1->installEventFilter(this);
-    QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1Click(); });
-    setFocusProxy(Command1);
+    okButton_->setAutoDefault(true);
+    okButton_->installEventFilter(this);
+    QObject::connect(okButton_, &QPushButton::clicked, this, [this] { OkClicked(); });
+    setFocusProxy(okButton_);
 
     FitCanvasToScreen();
     // The point is painted in every frame: its paint tells that the frame reached the screen.
@@ -183,7 +183,7 @@ void Form2::CreateControls() {
     }
 }
 
-void Form2::CentreOnScreen() {
+void AboutDialog::CentreOnScreen() {
     QScreen* screen = mainWindow_ != nullptr ? mainWindow_->screen() : nullptr;
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();
@@ -194,7 +194,7 @@ void Form2::CentreOnScreen() {
     move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
-void Form2::OpenOver(int alpha, QWidget* returnFocus) {
+void AboutDialog::OpenOver(int alpha, QWidget* returnFocus) {
     returnFocus_ = returnFocus;
     if (mainWindow_ != nullptr) {
         // Tie the window to the main one, so the window manager keeps the two together.
@@ -208,16 +208,16 @@ void Form2::OpenOver(int alpha, QWidget* returnFocus) {
     HideFromTaskList(windowHandle());
     raise();
     activateWindow();
-    Command1->setFocus();
+    okButton_->setFocus();
     if (mainWindow_ != nullptr) {
         mainWindow_->setEnabled(false);
     }
-    SetTransparent1(alpha);
+    SetWindowAlpha(alpha);
     shown_ = true;
     StartFire();
 }
 
-void Form2::CloseAbout() {
+void AboutDialog::CloseAbout() {
     StopFire();
     if (mainWindow_ != nullptr) {
         mainWindow_->setEnabled(true);
@@ -231,7 +231,7 @@ void Form2::CloseAbout() {
     hide();
 }
 
-void Form2::KeepShown(QWidget* window) {
+void AboutDialog::KeepShown(QWidget* window) {
     // A window manager that minimises anyway (openbox takes the owner along) would leave no
     // usable window: bring it back once the state change has been handled.
     QTimer::singleShot(0, this, [this, target = QPointer<QWidget>(window)] {
@@ -249,39 +249,39 @@ void Form2::KeepShown(QWidget* window) {
     });
 }
 
-void Form2::changeEvent(QEvent* event) {
+void AboutDialog::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && shown_ && isMinimized()) {
         KeepShown(this);
     }
     QWidget::changeEvent(event);
 }
 
-void Form2::Command1Click() {
+void AboutDialog::OkClicked() {
     if (playSoundCue_) {
         playSoundCue_("102");
     }
     CloseAbout();
 }
 
-void Form2::OpenHomePage() {
+void AboutDialog::OpenHomePage() {
     opener_.Open(std::string(about::HomePageAddress));
 }
 
-void Form2::OpenMailLink() {
+void AboutDialog::OpenMailLink() {
     opener_.Open(about::MailLink());
 }
 
-void Form2::SetTransparent1(int alpha) {
+void AboutDialog::SetWindowAlpha(int alpha) {
     if (!PlatformSetsWindowOpacity()) {
         // Drawn at the alpha by the window itself: its background and each of its controls.
-        quorvel::SetTransparent1(this, alpha);
+        quorvel::SetWindowAlpha(this, alpha);
         SetChildrenAlpha(this, alpha);
         return;
     }
     setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0);
 }
 
-void Form2::paintEvent(QPaintEvent*) {
+void AboutDialog::paintEvent(QPaintEvent*) {
     if (!testAttribute(Qt::WA_TranslucentBackground)) {
         return; // the platform paints the background and applies the alpha
     }
@@ -302,7 +302,7 @@ void Form2::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), palette().window());
 }
 
-void Form2::PaintFirePixel(int x, int y, QRgb colour) {
+void AboutDialog::PaintFirePixel(int x, int y, QRgb colour) {
     if (canvas_.devicePixelRatio() == 1.0) {
         reinterpret_cast<QRgb*>(canvas_.scanLine(y))[x] = colour;
         return;
@@ -318,7 +318,7 @@ void Form2::PaintFirePixel(int x, int y, QRgb colour) {
     }
 }
 
-void Form2::FitCanvasToScreen() {
+void AboutDialog::FitCanvasToScreen() {
     const qreal scale = devicePixelRatioF();
     if (!canvas_.isNull() && canvas_.devicePixelRatio() == scale) {
         return;
@@ -338,7 +338,7 @@ void Form2::FitCanvasToScreen() {
     }
 }
 
-void Form2::DrawFireFrame() {
+void AboutDialog::DrawFireFrame() {
     FitCanvasToScreen();
     PaintFirePixel(0, 0, qRgb(0, 0, 0));
     FireStep(grids_, random_, [this](int i, int j, FireRgb colour) {
@@ -359,7 +359,7 @@ void Form2::DrawFireFrame() {
     firePoint_->repaint();
 }
 
-void Form2::StartFire() {
+void AboutDialog::StartFire() {
     QScreen* display = screen();
     double rate = display != nullptr ? display->refreshRate() : 0.0;
     if (!(rate >= 1.0 && rate <= 1000.0)) {
@@ -374,13 +374,13 @@ void Form2::StartFire() {
     }
 }
 
-void Form2::StopFire() {
+void AboutDialog::StopFire() {
     shown_ = false;
     frameTimer_.stop();
     framePending_ = false;
 }
 
-void Form2::FireTick() {
+void AboutDialog::FireTick() {
     // Hiding runs between frames, in an event handler: test the state after the events ran.
     if (!shown_ || !isVisible()) {
         return;
@@ -393,7 +393,7 @@ void Form2::FireTick() {
     DrawFireFrame();
 }
 
-void Form2::FramePainted() {
+void AboutDialog::FramePainted() {
     if (!framePending_) {
         return;
     }
@@ -407,36 +407,37 @@ void Form2::FramePainted() {
     frameTimer_.start(std::max(wait, std::chrono::milliseconds{0}));
 }
 
-void Form2::hideEvent(QHideEvent* event) {
+void AboutDialog::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) {
         StopFire();
     }
     QWidget::hideEvent(event);
 }
 
-void Form2::closeEvent(QCloseEvent* event) {
+void AboutDialog::closeEvent(QCloseEvent* event) {
     // "OK" and Esc are the only ways out: a close asked for by the window manager would leave
     // the main window disabled.
     event->ignore();
 }
 
-bool Form2::eventFilter(QObject* watched, QEvent* event) {
+bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mainWindow_ && event->type() == QEvent::WindowStateChange && shown_ &&
         mainWindow_->isMinimized()) {
         KeepShown(mainWindow_);
         return QWidget::eventFilter(watched, event);
     }
-    if (watched == Command1 && event->type() == QEvent::KeyPress &&
+    if (watched == okButton_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         CloseAbout();
         return true;
     }
-    if ((watched == Label3 || watched == Label4) && event->type() == QEvent::MouseButtonRelease) {
+    if ((watched == siteLink_ || watched == mailLink_) &&
+        event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const auto* label = static_cast<QWidget*>(watched);
         if (mouse->button() == Qt::LeftButton &&
             label->rect().contains(mouse->position().toPoint())) {
-            if (watched == Label3) {
+            if (watched == siteLink_) {
                 OpenHomePage();
             } else {
                 OpenMailLink();

@@ -1,4 +1,4 @@
-#include "tests/ui_main/form1_fixture.h"
+#include "tests/ui_main/capture_window_fixture.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -25,19 +25,20 @@ QString CaptionOf(QWidget* control) {
 }
 
 const Caption Captions[] = {
-    {"Label1", "Настройки:"},
-    {"Label2", "Префикс имени файла"},
-    {"Label3", "Прозрачность"},
-    {"Label4", "Путь сохранения файлов"},
-    {"Check4", "Звуки"},
-    {"Check3", "Поверх всех окон"},
-    {"Check5", "Вставлять время и дату"},
+    {"panelHeading", "Настройки:"},
+    {"prefixLabel", "Префикс имени файла"},
+    {"transparencyLabel", "Прозрачность"},
+    {"saveFolderLabel", "Путь сохранения файлов"},
+    {"soundsBox", "Звуки"},
+    {"topmostBox", "Поверх всех окон"},
+    {"timeAndDateBox", "Вставлять время и дату"},
 };
 
-class Form1CaptionTest : public Form1Test, public testing::WithParamInterface<Caption> {};
+class CaptureWindowCaptionTest : public CaptureWindowTest,
+                                 public testing::WithParamInterface<Caption> {};
 
 // Without a translation the captions are the Russian texts exactly: none is cut to fit.
-TEST_P(Form1CaptionTest, ShowsItsRussianTextWhole) {
+TEST_P(CaptureWindowCaptionTest, ShowsItsRussianTextWhole) {
     Start();
     auto* control = Find<QWidget>(GetParam().objectName);
     ASSERT_NE(control, nullptr);
@@ -53,7 +54,7 @@ public:
     }
 };
 
-TEST_P(Form1CaptionTest, ATranslationTooLongIsCutWithTheWholeTextInTheToolTip) {
+TEST_P(CaptureWindowCaptionTest, ATranslationTooLongIsCutWithTheWholeTextInTheToolTip) {
     LongTranslation translation;
     ASSERT_TRUE(QCoreApplication::installTranslator(&translation));
     Start();
@@ -68,7 +69,7 @@ TEST_P(Form1CaptionTest, ATranslationTooLongIsCutWithTheWholeTextInTheToolTip) {
     EXPECT_EQ(control->accessibleName(), whole);
 }
 
-INSTANTIATE_TEST_SUITE_P(Captions, Form1CaptionTest, testing::ValuesIn(Captions));
+INSTANTIATE_TEST_SUITE_P(Captions, CaptureWindowCaptionTest, testing::ValuesIn(Captions));
 
 } // namespace
 } // namespace quorvel::test

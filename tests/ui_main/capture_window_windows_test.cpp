@@ -1,5 +1,5 @@
 // The main window's keys, presses and focus moves that a window manager would see.
-#include "tests/ui_main/form1_fixture.h"
+#include "tests/ui_main/capture_window_fixture.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -24,12 +24,13 @@ struct BarKeyCase {
     friend void PrintTo(const BarKeyCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class Form1BarKeyTest : public Form1Test, public testing::WithParamInterface<BarKeyCase> {};
+class CaptureWindowBarKeyTest : public CaptureWindowTest,
+                                public testing::WithParamInterface<BarKeyCase> {};
 
-TEST_P(Form1BarKeyTest, MovesTheThumbTheWayTheKeyPoints) {
+TEST_P(CaptureWindowBarKeyTest, MovesTheThumbTheWayTheKeyPoints) {
     Start({{"Transp", "100"}});
-    Click("Image3");
-    QScrollBar* bar = HScroll1();
+    Click("settingsButton");
+    QScrollBar* bar = TransparencyBar();
     bar->setFocus();
     QTest::keyClick(bar, GetParam().key);
     EXPECT_EQ(bar->value(), GetParam().expected);
@@ -37,7 +38,7 @@ TEST_P(Form1BarKeyTest, MovesTheThumbTheWayTheKeyPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, Form1BarKeyTest,
+    Keys, CaptureWindowBarKeyTest,
     testing::Values(BarKeyCase{"Left", Qt::Key_Left, 101}, BarKeyCase{"Up", Qt::Key_Up, 101},
                     BarKeyCase{"Right", Qt::Key_Right, 99}, BarKeyCase{"Down", Qt::Key_Down, 99},
                     BarKeyCase{"PageUp", Qt::Key_PageUp, 110},
@@ -63,10 +64,10 @@ int ThumbLeft(QScrollBar* bar, int value) {
         .left();
 }
 
-TEST_F(Form1Test, TheBarIsOpaqueAtItsLeftEndAndTellsScreenReadersTheOpacity) {
+TEST_F(CaptureWindowTest, TheBarIsOpaqueAtItsLeftEndAndTellsScreenReadersTheOpacity) {
     Start();
-    Click("Image3");
-    QScrollBar* bar = HScroll1();
+    Click("settingsButton");
+    QScrollBar* bar = TransparencyBar();
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(bar);
     ASSERT_NE(accessible, nullptr);
     QAccessibleValueInterface* value = accessible->valueInterface();
@@ -89,12 +90,13 @@ struct PressCase {
     }
 };
 
-class Form1PressTest : public Form1Test, public testing::WithParamInterface<PressCase> {};
+class CaptureWindowPressTest : public CaptureWindowTest,
+                               public testing::WithParamInterface<PressCase> {};
 
-TEST_P(Form1PressTest, OnlyTheFaceDragsTheWindow) {
+TEST_P(CaptureWindowPressTest, OnlyTheFaceDragsTheWindow) {
     Start();
     if (GetParam().unfold) {
-        Click("Image3");
+        Click("settingsButton");
     }
     QWidget* target = form_.get();
     QPoint at(150, 8); // the title on the skin: no control there
@@ -109,46 +111,47 @@ TEST_P(Form1PressTest, OnlyTheFaceDragsTheWindow) {
     EXPECT_EQ(form_->pos() != before, GetParam().moves) << before.x() << "," << before.y();
 }
 
-INSTANTIATE_TEST_SUITE_P(Presses, Form1PressTest,
-                         testing::Values(PressCase{nullptr, Qt::LeftButton, false, true},
-                                         PressCase{nullptr, Qt::RightButton, false, true},
-                                         PressCase{"Check1", Qt::RightButton, false, false},
-                                         PressCase{"Check1", Qt::MiddleButton, false, false},
-                                         PressCase{"Check2", Qt::RightButton, false, false},
-                                         PressCase{"Check2", Qt::MiddleButton, false, false},
-                                         PressCase{"Check4", Qt::RightButton, true, false},
-                                         PressCase{"Command1", Qt::RightButton, true, false},
-                                         PressCase{"Command1", Qt::MiddleButton, true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Presses, CaptureWindowPressTest,
+    testing::Values(PressCase{nullptr, Qt::LeftButton, false, true},
+                    PressCase{nullptr, Qt::RightButton, false, true},
+                    PressCase{"sourceOption", Qt::RightButton, false, false},
+                    PressCase{"sourceOption", Qt::MiddleButton, false, false},
+                    PressCase{"folderModeBox", Qt::RightButton, false, false},
+                    PressCase{"folderModeBox", Qt::MiddleButton, false, false},
+                    PressCase{"soundsBox", Qt::RightButton, true, false},
+                    PressCase{"saveFolderButton", Qt::RightButton, true, false},
+                    PressCase{"saveFolderButton", Qt::MiddleButton, true, false}));
 
 // --- Focus ---
 
-TEST_F(Form1Test, OpeningTheSettingsPanelLeavesTheNameBoxAlone) {
+TEST_F(CaptureWindowTest, OpeningTheSettingsPanelLeavesTheNameBoxAlone) {
     Start();
-    Text5()->setText(QStringLiteral("My-name"));
-    Text5()->setCursorPosition(3);
-    Click("Image8"); // the note pad, with the focus
-    Click("Image8"); // folded: the focus stays in the note, out of sight
-    ASSERT_TRUE(Text8()->hasFocus());
-    Click("Image3");
-    EXPECT_FALSE(Text5()->hasFocus());
-    EXPECT_EQ(Text5()->selectedText(), QString());
-    EXPECT_EQ(Text5()->text(), QStringLiteral("My-name"));
+    NameBox()->setText(QStringLiteral("My-name"));
+    NameBox()->setCursorPosition(3);
+    Click("notePadButton"); // the note pad, with the focus
+    Click("notePadButton"); // folded: the focus stays in the note, out of sight
+    ASSERT_TRUE(NotePadBox()->hasFocus());
+    Click("settingsButton");
+    EXPECT_FALSE(NameBox()->hasFocus());
+    EXPECT_EQ(NameBox()->selectedText(), QString());
+    EXPECT_EQ(NameBox()->text(), QStringLiteral("My-name"));
     // Typing lands in no box; Esc still ends the run with the note kept.
-    Text8()->setPlainText(QStringLiteral("note"));
+    NotePadBox()->setPlainText(QStringLiteral("note"));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zz"));
-    EXPECT_EQ(Text5()->text(), QStringLiteral("My-name"));
+    EXPECT_EQ(NameBox()->text(), QStringLiteral("My-name"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(process_.ends, 1);
     EXPECT_EQ(Stored("Note"), "note");
 }
 
-TEST_F(Form1Test, TheFolderButtonHasTheFocusAgainAfterTheDialog) {
+TEST_F(CaptureWindowTest, TheFolderButtonHasTheFocusAgainAfterTheDialog) {
     Start();
-    Click("Image3");
-    auto* button = Find<QPushButton>("Command1");
+    Click("settingsButton");
+    auto* button = Find<QPushButton>("saveFolderButton");
     for (const QString& answer : {QString(), QString::fromStdString(SaveFolder())}) {
         folderDialog_.answer = answer;
-        Text7()->setFocus();
+        PrefixBox()->setFocus();
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(QApplication::focusWidget(), button) << answer.toStdString();
     }

@@ -18,7 +18,7 @@
 namespace quorvel {
 
 // What the main window takes from the OS; tests pass doubles for what CI cannot have.
-struct Form1Services {
+struct CaptureWindowServices {
     SettingsStore& settingsStore;
     ClipboardReader& clipboard;
     Clock& clock;
@@ -31,7 +31,7 @@ struct Form1Services {
 };
 
 // What the run starts from besides the services.
-struct Form1Start {
+struct CaptureWindowStart {
     std::string sourceText;        // the command line's argument text
     std::string defaultFolderText; // the save folder while "PathSave" is empty, ending in "/"
     QStringList skinFiles;         // skin pictures to try, first that loads wins

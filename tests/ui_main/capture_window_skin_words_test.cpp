@@ -1,4 +1,4 @@
-#include "tests/ui_main/form1_fixture.h"
+#include "tests/ui_main/capture_window_fixture.h"
 
 #include <QImage>
 
@@ -18,7 +18,7 @@ int PixelsThatDiffer(const QImage& a, const QImage& b) {
     return differing;
 }
 
-TEST_F(Form1Test, TheBuiltInSkinCarriesTheWordsOfTheOptionBoxes) {
+TEST_F(CaptureWindowTest, TheBuiltInSkinCarriesTheWordsOfTheOptionBoxes) {
     Start();
     const QImage shown = form_->skin().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage plain = QImage(QStringLiteral(":/skin/skin.ppm")).convertToFormat(shown.format());
@@ -30,7 +30,7 @@ TEST_F(Form1Test, TheBuiltInSkinCarriesTheWordsOfTheOptionBoxes) {
               0);
 }
 
-TEST_F(Form1Test, AUserSkinKeepsItsOwnLookWithoutWordsOverIt) {
+TEST_F(CaptureWindowTest, AUserSkinKeepsItsOwnLookWithoutWordsOverIt) {
     const std::string file = folder_.path() + "/skin.png";
     QImage picture(261, 88, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);

@@ -5,7 +5,7 @@
 #include "tests/picker/scripted_folder_dialog.h"
 #include "tests/support/recorders.h"
 #include "tests/support/temp_folder.h"
-#include "ui/main/form1.h"
+#include "ui/main/capture_window.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,10 @@ namespace quorvel::test {
 
 // A main window over a temporary settings file and save folder, with recorders for what CI
 // cannot have (sound, the end of the process).
-class Form1Test : public testing::Test {
+class CaptureWindowTest : public testing::Test {
 protected:
-    Form1Test();
-    ~Form1Test() override;
+    CaptureWindowTest();
+    ~CaptureWindowTest() override;
 
     // Stores the values, then creates the window and runs its start-up.
     void Start(const std::map<std::string, std::string>& stored = {});
@@ -45,12 +45,12 @@ protected:
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
-    QLineEdit* Text5() const;
-    QLineEdit* Text7() const;
-    QLineEdit* Text6() const;
-    QPlainTextEdit* Text8() const;
+    QLineEdit* NameBox() const;
+    QLineEdit* PrefixBox() const;
+    QLineEdit* SaveFolderBox() const;
+    QPlainTextEdit* NotePadBox() const;
     QCheckBox* Check(const char* name) const;
-    QScrollBar* HScroll1() const;
+    QScrollBar* TransparencyBar() const;
     void Click(const char* pictureName);
 
     TempFolder folder_;
@@ -66,7 +66,7 @@ protected:
     ScriptedFolderDialog folderDialog_;
     std::string sourceText_ = "https://example.org/page";
     QStringList skinFiles_;
-    std::unique_ptr<Form1> form_;
+    std::unique_ptr<CaptureWindow> form_;
     // False: the window starts as one the window manager does not focus.
     bool activateOnStart_ = true;
 };

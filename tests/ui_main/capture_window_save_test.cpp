@@ -1,4 +1,4 @@
-#include "tests/ui_main/form1_fixture.h"
+#include "tests/ui_main/capture_window_fixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -10,10 +10,10 @@ namespace {
 
 const char* const SavedFile = "Text-21.12.2009-09.05.07.txt";
 
-TEST_F(Form1Test, EnterSavesWaitsEndsAndKeepsTheNote) {
+TEST_F(CaptureWindowTest, EnterSavesWaitsEndsAndKeepsTheNote) {
     Start({{"Sounds", "1"}});
-    Text8()->setPlainText(QStringLiteral("typed this run"));
-    QTest::keyClick(Text5(), Qt::Key_Return);
+    NotePadBox()->setPlainText(QStringLiteral("typed this run"));
+    QTest::keyClick(NameBox(), Qt::Key_Return);
     EXPECT_EQ(ReadFileBytes(SaveFolder() + SavedFile), "captured text\r\n");
     EXPECT_EQ(cues_.played, (std::vector<std::string>{"102"}));
     // The note is stored inside the 120 ms pause, which it shortens by what storing took.
@@ -23,47 +23,47 @@ TEST_F(Form1Test, EnterSavesWaitsEndsAndKeepsTheNote) {
     EXPECT_EQ(Stored("Note"), "typed this run");
 }
 
-TEST_F(Form1Test, TheSavePictureSavesWithTheSourceWhenTicked) {
+TEST_F(CaptureWindowTest, TheSavePictureSavesWithTheSourceWhenTicked) {
     Start();
-    QTest::mouseClick(Check("Check1"), Qt::LeftButton);
-    Click("Image6");
+    QTest::mouseClick(Check("sourceOption"), Qt::LeftButton);
+    Click("saveButton");
     EXPECT_EQ(ReadFileBytes(SaveFolder() + SavedFile),
               "captured text\r\n\r\nhttps://example.org/page\r\n");
     EXPECT_EQ(process_.ends, 1);
 }
 
-TEST_F(Form1Test, OtherKeysInTheNameBoxPlayNothing) {
+TEST_F(CaptureWindowTest, OtherKeysInTheNameBoxPlayNothing) {
     Start({{"Sounds", "1"}});
-    QTest::keyClicks(Text5(), QStringLiteral("x"));
+    QTest::keyClicks(NameBox(), QStringLiteral("x"));
     EXPECT_TRUE(cues_.played.empty());
     EXPECT_EQ(process_.ends, 0);
 }
 
-TEST_F(Form1Test, AFolderThatVanishedBeepsOnceAndKeepsTheWindowOpen) {
+TEST_F(CaptureWindowTest, AFolderThatVanishedBeepsOnceAndKeepsTheWindowOpen) {
     Start({{"PathSave", folder_.path() + "/gone/"}});
-    QTest::keyClick(Text5(), Qt::Key_Return);
+    QTest::keyClick(NameBox(), Qt::Key_Return);
     EXPECT_EQ(beeper_.beeps, 1);
     EXPECT_EQ(process_.ends, 0);
     EXPECT_TRUE(form_->isVisible());
-    EXPECT_EQ(Text5()->text(), QStringLiteral("Text-21.12.2009-09.05.07"));
+    EXPECT_EQ(NameBox()->text(), QStringLiteral("Text-21.12.2009-09.05.07"));
     // The user picks another name and saves again.
-    Text6()->setText(QString::fromStdString(SaveFolder()));
-    QTest::keyClick(Text5(), Qt::Key_Return);
+    SaveFolderBox()->setText(QString::fromStdString(SaveFolder()));
+    QTest::keyClick(NameBox(), Qt::Key_Return);
     EXPECT_EQ(process_.ends, 1);
 }
 
-TEST_F(Form1Test, TheFolderModeOfTheBoxShapesTheSave) {
+TEST_F(CaptureWindowTest, TheFolderModeOfTheBoxShapesTheSave) {
     Start();
-    QTest::mouseClick(Check("Check2"), Qt::LeftButton); // checked: a folder of its own
-    QTest::keyClick(Text5(), Qt::Key_Return);
+    QTest::mouseClick(Check("folderModeBox"), Qt::LeftButton); // checked: a folder of its own
+    QTest::keyClick(NameBox(), Qt::Key_Return);
     EXPECT_EQ(ReadFileBytes(SaveFolder() + "Text-21.12.2009-09.05.07/" + SavedFile),
               "captured text\r\n");
 }
 
-TEST_F(Form1Test, ASaveBeforeTheClipboardAnsweredWaitsForTheText) {
+TEST_F(CaptureWindowTest, ASaveBeforeTheClipboardAnsweredWaitsForTheText) {
     clipboard_.answerAtOnce = false;
     Start();
-    QTest::keyClick(Text5(), Qt::Key_Return);
+    QTest::keyClick(NameBox(), Qt::Key_Return);
     EXPECT_EQ(process_.ends, 0);
     EXPECT_FALSE(PathExists(SaveFolder() + SavedFile));
     clipboard_.text.utf8 = "late text";
@@ -72,26 +72,26 @@ TEST_F(Form1Test, ASaveBeforeTheClipboardAnsweredWaitsForTheText) {
     EXPECT_EQ(process_.ends, 1);
 }
 
-TEST_F(Form1Test, AClipboardThatNeverAnsweredRefusesTheSaveWithABeep) {
+TEST_F(CaptureWindowTest, AClipboardThatNeverAnsweredRefusesTheSaveWithABeep) {
     clipboard_.answerAtOnce = false;
     Start();
-    QTest::keyClick(Text5(), Qt::Key_Return);
+    QTest::keyClick(NameBox(), Qt::Key_Return);
     clipboard_.text = {false, ""};
     clipboard_.AnswerPending();
     EXPECT_EQ(beeper_.beeps, 1);
     EXPECT_EQ(process_.ends, 0);
     EXPECT_FALSE(PathExists(SaveFolder() + SavedFile));
     // And so does every later attempt: the text is unknown, not empty.
-    Click("Image6");
+    Click("saveButton");
     EXPECT_EQ(beeper_.beeps, 2);
     EXPECT_FALSE(PathExists(SaveFolder() + SavedFile));
 }
 
-TEST_F(Form1Test, AnEmptyClipboardSavesAnEmptyRecord) {
+TEST_F(CaptureWindowTest, AnEmptyClipboardSavesAnEmptyRecord) {
     clipboard_.text.utf8.clear();
     sourceText_.clear();
     Start();
-    QTest::keyClick(Text5(), Qt::Key_Return);
+    QTest::keyClick(NameBox(), Qt::Key_Return);
     EXPECT_EQ(ReadFileBytes(SaveFolder() + SavedFile), "\r\n");
 }
 

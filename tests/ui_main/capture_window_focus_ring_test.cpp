@@ -1,4 +1,4 @@
-#include "tests/ui_main/form1_fixture.h"
+#include "tests/ui_main/capture_window_fixture.h"
 
 #include <QApplication>
 #include <QImage>
@@ -26,13 +26,14 @@ double Contrast(const QColor& a, const QColor& b) {
     return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
-class Form1FocusRingTest : public Form1Test, public testing::WithParamInterface<const char*> {};
+class CaptureWindowFocusRingTest : public CaptureWindowTest,
+                                   public testing::WithParamInterface<const char*> {};
 
 // Each control that can take the focus shows it with a ring that stands out at least 3:1 from
 // what lies just outside it, on the skin or on the panel.
-TEST_P(Form1FocusRingTest, TheFocusedControlIsRingedClearly) {
+TEST_P(CaptureWindowFocusRingTest, TheFocusedControlIsRingedClearly) {
     Start();
-    Click("Image3"); // the settings panel, for the panel's controls
+    Click("settingsButton"); // the settings panel, for the panel's controls
     auto* control = Find<QWidget>(GetParam());
     ASSERT_NE(control, nullptr);
     control->setFocus(Qt::OtherFocusReason);
@@ -44,15 +45,16 @@ TEST_P(Form1FocusRingTest, TheFocusedControlIsRingedClearly) {
     EXPECT_EQ(before.pixelColor(onRing), Ring) << GetParam();
     EXPECT_GE(Contrast(before.pixelColor(onRing), before.pixelColor(outside)), 3.0) << GetParam();
     // The ring follows the focus away.
-    Text5()->setFocus(Qt::OtherFocusReason);
-    if (control != Text5()) {
+    NameBox()->setFocus(Qt::OtherFocusReason);
+    if (control != NameBox()) {
         EXPECT_NE(form_->grab().toImage().pixelColor(onRing), Ring) << GetParam();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, Form1FocusRingTest,
-                         testing::Values("Text5", "Check1", "Check2", "Text7", "HScroll1", "Check4",
-                                         "Text6", "Command1"));
+INSTANTIATE_TEST_SUITE_P(Controls, CaptureWindowFocusRingTest,
+                         testing::Values("nameBox", "sourceOption", "folderModeBox", "prefixBox",
+                                         "transparencyBar", "soundsBox", "saveFolderBox",
+                                         "saveFolderButton"));
 
 } // namespace
 } // namespace quorvel::test

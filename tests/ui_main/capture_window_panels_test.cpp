@@ -1,4 +1,4 @@
-#include "tests/ui_main/form1_fixture.h"
+#include "tests/ui_main/capture_window_fixture.h"
 #include "ui/main/window_effects.h"
 
 #include <QCheckBox>
@@ -18,65 +18,65 @@ struct FoldStep {
     bool focusInNote;
 };
 
-TEST_F(Form1Test, TheTwoPicturesFoldAndUnfoldFromEitherState) {
+TEST_F(CaptureWindowTest, TheTwoPicturesFoldAndUnfoldFromEitherState) {
     Start();
     const std::vector<FoldStep> steps = {
-        {"Image3", 3430.0F, false, false}, // settings panel
-        {"Image8", 1320.0F, false, false}, // the chevron folds the settings panel
-        {"Image8", 3430.0F, true, true},   // note pad, focus in it
-        {"Image3", 1320.0F, true, true},   // folding moves no focus
-        {"Image3", 3430.0F, false, false}, // settings panel again, the note hidden
+        {"settingsButton", 3430.0F, false, false}, // settings panel
+        {"notePadButton", 1320.0F, false, false},  // the chevron folds the settings panel
+        {"notePadButton", 3430.0F, true, true},    // note pad, focus in it
+        {"settingsButton", 1320.0F, true, true},   // folding moves no focus
+        {"settingsButton", 3430.0F, false, false}, // settings panel again, the note hidden
     };
     for (const FoldStep& step : steps) {
         Click(step.picture);
         EXPECT_EQ(form_->HeightTwips(), step.height) << step.picture;
         EXPECT_EQ(form_->height(), step.height == 1320.0F ? 88 : 229);
-        EXPECT_EQ(Text8()->isVisibleTo(form_.get()), step.noteShown) << step.picture;
-        EXPECT_EQ(Find<QLabel>("Label1")->isVisibleTo(form_.get()), !step.noteShown);
+        EXPECT_EQ(NotePadBox()->isVisibleTo(form_.get()), step.noteShown) << step.picture;
+        EXPECT_EQ(Find<QLabel>("panelHeading")->isVisibleTo(form_.get()), !step.noteShown);
         if (step.focusInNote) {
-            EXPECT_TRUE(Text8()->hasFocus()) << step.picture;
+            EXPECT_TRUE(NotePadBox()->hasFocus()) << step.picture;
         }
     }
 }
 
-TEST_F(Form1Test, ANoteTypedWhileFoldedGoesIntoTheNote) {
+TEST_F(CaptureWindowTest, ANoteTypedWhileFoldedGoesIntoTheNote) {
     Start();
-    Click("Image8");
-    Click("Image8");
-    QTest::keyClicks(Text8(), QStringLiteral("hidden"));
-    EXPECT_EQ(Text8()->toPlainText(), QStringLiteral("hidden"));
+    Click("notePadButton");
+    Click("notePadButton");
+    QTest::keyClicks(NotePadBox(), QStringLiteral("hidden"));
+    EXPECT_EQ(NotePadBox()->toPlainText(), QStringLiteral("hidden"));
 }
 
-TEST_F(Form1Test, AnyOtherHeightMakesTheTogglesDoNothingButTheirCue) {
+TEST_F(CaptureWindowTest, AnyOtherHeightMakesTheTogglesDoNothingButTheirCue) {
     Start({{"Sounds", "1"}});
     form_->setFixedHeight(150);
-    Click("Image3");
-    Click("Image8");
+    Click("settingsButton");
+    Click("notePadButton");
     EXPECT_EQ(form_->height(), 150);
     EXPECT_EQ(cues_.played, (std::vector<std::string>{"101", "101"}));
 }
 
-TEST_F(Form1Test, TheClosePictureStoresTheNoteSilently) {
+TEST_F(CaptureWindowTest, TheClosePictureStoresTheNoteSilently) {
     Start({{"Sounds", "1"}});
-    Text8()->setPlainText(QStringLiteral("note"));
-    Click("Image2");
+    NotePadBox()->setPlainText(QStringLiteral("note"));
+    Click("closeButton");
     EXPECT_EQ(process_.ends, 1);
     EXPECT_EQ(Stored("Note"), "note");
     EXPECT_TRUE(cues_.played.empty());
 }
 
-TEST_F(Form1Test, TheSystemsCloseCommandStoresTheNote) {
+TEST_F(CaptureWindowTest, TheSystemsCloseCommandStoresTheNote) {
     Start();
-    Text8()->setPlainText(QStringLiteral("n"));
+    NotePadBox()->setPlainText(QStringLiteral("n"));
     form_->close();
     EXPECT_EQ(process_.ends, 1);
     EXPECT_EQ(Stored("Note"), "n");
 }
 
-TEST_F(Form1Test, TheScrollBarSetsTheOpacityAndStoresIt) {
+TEST_F(CaptureWindowTest, TheScrollBarSetsTheOpacityAndStoresIt) {
     Start();
-    Click("Image3");
-    QScrollBar* bar = HScroll1();
+    Click("settingsButton");
+    QScrollBar* bar = TransparencyBar();
     bar->triggerAction(QAbstractSlider::SliderToMinimum);
     EXPECT_EQ(Stored("Transp"), "32");
     EXPECT_NEAR(form_->windowOpacity(), 32 / 255.0, 0.002);
@@ -89,10 +89,10 @@ TEST_F(Form1Test, TheScrollBarSetsTheOpacityAndStoresIt) {
     EXPECT_TRUE(IsLayered(form_.get())); // opaque, but layered for the rest of the run
 }
 
-TEST_F(Form1Test, DraggingTheThumbAppliesOnceOnRelease) {
+TEST_F(CaptureWindowTest, DraggingTheThumbAppliesOnceOnRelease) {
     Start({{"Sounds", "1"}});
-    Click("Image3");
-    QScrollBar* bar = HScroll1();
+    Click("settingsButton");
+    QScrollBar* bar = TransparencyBar();
     bar->setSliderDown(true);
     bar->setSliderPosition(200);
     bar->setSliderPosition(100);
@@ -102,9 +102,9 @@ TEST_F(Form1Test, DraggingTheThumbAppliesOnceOnRelease) {
     EXPECT_EQ(cues_.played, (std::vector<std::string>{"101", "102"}));
 }
 
-TEST_F(Form1Test, TheFolderOptionCyclesThroughItsThreeStatesWithTwoCuesForGrayed) {
+TEST_F(CaptureWindowTest, TheFolderOptionCyclesThroughItsThreeStatesWithTwoCuesForGrayed) {
     Start({{"Sounds", "1"}});
-    QCheckBox* box = Check("Check2");
+    QCheckBox* box = Check("folderModeBox");
     const std::vector<std::pair<Qt::CheckState, size_t>> expected = {
         {Qt::Checked, 1}, {Qt::PartiallyChecked, 3}, {Qt::Unchecked, 4}, {Qt::Checked, 5}};
     for (const auto& [state, cues] : expected) {
@@ -114,11 +114,11 @@ TEST_F(Form1Test, TheFolderOptionCyclesThroughItsThreeStatesWithTwoCuesForGrayed
     }
 }
 
-TEST_F(Form1Test, TheSoundsBoxPlaysOnlyWhenTheUserChecksIt) {
+TEST_F(CaptureWindowTest, TheSoundsBoxPlaysOnlyWhenTheUserChecksIt) {
     Start({{"Sounds", "1"}});
     EXPECT_TRUE(cues_.played.empty());
-    Click("Image3");
-    QCheckBox* sounds = Check("Check4");
+    Click("settingsButton");
+    QCheckBox* sounds = Check("soundsBox");
     QTest::mouseClick(sounds, Qt::LeftButton); // off: silent
     EXPECT_EQ(Stored("Sounds"), "0");
     EXPECT_EQ(cues_.played.size(), 1u) << "the settings picture's own cue only";
@@ -127,32 +127,32 @@ TEST_F(Form1Test, TheSoundsBoxPlaysOnlyWhenTheUserChecksIt) {
     EXPECT_EQ(cues_.played, (std::vector<std::string>{"101", "101"}));
 }
 
-TEST_F(Form1Test, AGrayedSoundsBoxKeepsEveryCueSilent) {
+TEST_F(CaptureWindowTest, AGrayedSoundsBoxKeepsEveryCueSilent) {
     Start({{"Sounds", "2"}});
-    Click("Image3");
-    Click("Image4");
-    QTest::mouseClick(Check("Check1"), Qt::LeftButton);
+    Click("settingsButton");
+    Click("clearNameButton");
+    QTest::mouseClick(Check("sourceOption"), Qt::LeftButton);
     EXPECT_TRUE(cues_.played.empty());
 }
 
-TEST_F(Form1Test, ChoosingAFolderSetsTheBoxAndStoresItCancelChangesNothing) {
+TEST_F(CaptureWindowTest, ChoosingAFolderSetsTheBoxAndStoresItCancelChangesNothing) {
     Start({{"PathSave", "/old/"}});
-    Click("Image3");
+    Click("settingsButton");
     folderDialog_.answer.clear();
-    QTest::mouseClick(Find<QWidget>("Command1"), Qt::LeftButton);
+    QTest::mouseClick(Find<QWidget>("saveFolderButton"), Qt::LeftButton);
     EXPECT_EQ(folderDialog_.calls, 1);
     EXPECT_EQ(folderDialog_.lastOwner, form_.get());
     EXPECT_TRUE(folderDialog_.lastInitialFolder.isEmpty());
-    EXPECT_EQ(Text6()->text(), QStringLiteral("/old/"));
+    EXPECT_EQ(SaveFolderBox()->text(), QStringLiteral("/old/"));
     EXPECT_EQ(Stored("PathSave"), "/old/");
 
     folderDialog_.answer = QStringLiteral("/new/folder");
-    QTest::mouseClick(Find<QWidget>("Command1"), Qt::LeftButton);
-    EXPECT_EQ(Text6()->text(), QStringLiteral("/new/folder/"));
+    QTest::mouseClick(Find<QWidget>("saveFolderButton"), Qt::LeftButton);
+    EXPECT_EQ(SaveFolderBox()->text(), QStringLiteral("/new/folder/"));
     EXPECT_EQ(Stored("PathSave"), "/new/folder/");
 
     folderDialog_.answer = QStringLiteral("/"); // the root ends in two separators
-    QTest::mouseClick(Find<QWidget>("Command1"), Qt::LeftButton);
+    QTest::mouseClick(Find<QWidget>("saveFolderButton"), Qt::LeftButton);
     EXPECT_EQ(Stored("PathSave"), "//");
 }
 

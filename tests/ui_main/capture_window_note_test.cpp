@@ -1,4 +1,4 @@
-#include "tests/ui_main/form1_fixture.h"
+#include "tests/ui_main/capture_window_fixture.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,39 +22,40 @@ struct ExitCase {
     friend void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.label; }
 };
 
-class Form1UntouchedNoteTest : public Form1Test, public testing::WithParamInterface<ExitCase> {};
+class CaptureWindowUntouchedNoteTest : public CaptureWindowTest,
+                                       public testing::WithParamInterface<ExitCase> {};
 
-TEST_P(Form1UntouchedNoteTest, ARunThatNeverChangedTheNoteLeavesTheFileAsItWas) {
+TEST_P(CaptureWindowUntouchedNoteTest, ARunThatNeverChangedTheNoteLeavesTheFileAsItWas) {
     WriteFileBytes(settingsFile_, HandWritten);
     Start();
     if (GetParam().openPad) {
-        Click("Image8");
-        ASSERT_TRUE(Text8()->isVisible());
+        Click("notePadButton");
+        ASSERT_TRUE(NotePadBox()->isVisible());
     }
     switch (GetParam().exit) {
     case Exit::EscInName:
-        Text5()->setFocus();
-        QTest::keyClick(Text5(), Qt::Key_Escape);
+        NameBox()->setFocus();
+        QTest::keyClick(NameBox(), Qt::Key_Escape);
         break;
     case Exit::EscInPad:
-        Text8()->setFocus();
-        QTest::keyClick(Text8(), Qt::Key_Escape);
+        NotePadBox()->setFocus();
+        QTest::keyClick(NotePadBox(), Qt::Key_Escape);
         break;
     case Exit::ClosePicture:
-        Click("Image2");
+        Click("closeButton");
         break;
     case Exit::CloseCommand:
         form_->close();
         break;
     case Exit::Save:
-        QTest::keyClick(Text5(), Qt::Key_Return);
+        QTest::keyClick(NameBox(), Qt::Key_Return);
         break;
     }
     EXPECT_EQ(process_.ends, 1);
     EXPECT_EQ(SettingsFileBytes(), HandWritten);
 }
 
-INSTANTIATE_TEST_SUITE_P(Exits, Form1UntouchedNoteTest,
+INSTANTIATE_TEST_SUITE_P(Exits, CaptureWindowUntouchedNoteTest,
                          testing::Values(ExitCase{"escInName", Exit::EscInName, false},
                                          ExitCase{"escInNameAfterThePad", Exit::EscInName, true},
                                          ExitCase{"escInPad", Exit::EscInPad, true},
@@ -66,26 +67,26 @@ INSTANTIATE_TEST_SUITE_P(Exits, Form1UntouchedNoteTest,
                                          ExitCase{"saveAfterThePad", Exit::Save, true}),
                          [](const auto& row) { return std::string(row.param.label); });
 
-TEST_F(Form1Test, AChangedNoteIsStoredAtTheExit) {
+TEST_F(CaptureWindowTest, AChangedNoteIsStoredAtTheExit) {
     Start({{"Note", "first\r\nline"}});
-    Click("Image8");
-    Text8()->moveCursor(QTextCursor::End);
-    QTest::keyClicks(Text8(), QStringLiteral(" more"));
-    QTest::keyClick(Text8(), Qt::Key_Escape);
+    Click("notePadButton");
+    NotePadBox()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(NotePadBox(), QStringLiteral(" more"));
+    QTest::keyClick(NotePadBox(), Qt::Key_Escape);
     EXPECT_EQ(process_.ends, 1);
     EXPECT_EQ(Stored("Note"), "first\r\nline more");
 }
 
-TEST_F(Form1Test, TheNoteGoesIntoThePadWhenThePadFirstOpens) {
+TEST_F(CaptureWindowTest, TheNoteGoesIntoThePadWhenThePadFirstOpens) {
     Start({{"Note", "one\r\ntwo"}});
-    EXPECT_TRUE(Text8()->toPlainText().isEmpty());
-    Click("Image8");
-    EXPECT_EQ(Text8()->toPlainText(), QStringLiteral("one\ntwo"));
+    EXPECT_TRUE(NotePadBox()->toPlainText().isEmpty());
+    Click("notePadButton");
+    EXPECT_EQ(NotePadBox()->toPlainText(), QStringLiteral("one\ntwo"));
     // Folding and opening again keeps what the pad holds.
-    QTest::keyClicks(Text8(), QStringLiteral("x"));
-    Click("Image8");
-    Click("Image8");
-    EXPECT_EQ(Text8()->toPlainText(), QStringLiteral("xone\ntwo"));
+    QTest::keyClicks(NotePadBox(), QStringLiteral("x"));
+    Click("notePadButton");
+    Click("notePadButton");
+    EXPECT_EQ(NotePadBox()->toPlainText(), QStringLiteral("xone\ntwo"));
 }
 
 struct WrapCase {
@@ -95,19 +96,20 @@ struct WrapCase {
     friend void PrintTo(const WrapCase& c, std::ostream* out) { *out << c.label; }
 };
 
-class Form1NoteWrapTest : public Form1Test, public testing::WithParamInterface<WrapCase> {};
+class CaptureWindowNoteWrapTest : public CaptureWindowTest,
+                                  public testing::WithParamInterface<WrapCase> {};
 
-TEST_P(Form1NoteWrapTest, AVeryLongLineIsWrappedAnywhere) {
+TEST_P(CaptureWindowNoteWrapTest, AVeryLongLineIsWrappedAnywhere) {
     Start({{"Note", GetParam().note}});
-    Click("Image8");
-    EXPECT_EQ(Text8()->wordWrapMode(), GetParam().wrap);
-    EXPECT_EQ(Text8()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_EQ(Text8()->toPlainText().size(),
+    Click("notePadButton");
+    EXPECT_EQ(NotePadBox()->wordWrapMode(), GetParam().wrap);
+    EXPECT_EQ(NotePadBox()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(NotePadBox()->toPlainText().size(),
               QString::fromStdString(GetParam().note).remove(QLatin1Char('\r')).size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Notes, Form1NoteWrapTest,
+    Notes, CaptureWindowNoteWrapTest,
     testing::Values(WrapCase{"short", "a short note\r\nof two lines",
                              QTextOption::WrapAtWordBoundaryOrAnywhere},
                     WrapCase{"lineOf4000", std::string(4000, 'x'),
@@ -117,15 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
                              QTextOption::WrapAnywhere}),
     [](const auto& row) { return std::string(row.param.label); });
 
-TEST_F(Form1Test, ATypedNoteIsStoredSoonWhileTheProgramRuns) {
+TEST_F(CaptureWindowTest, ATypedNoteIsStoredSoonWhileTheProgramRuns) {
     Start();
-    Click("Image8");
-    QTest::keyClicks(Text8(), QStringLiteral("keep me"));
+    Click("notePadButton");
+    QTest::keyClicks(NotePadBox(), QStringLiteral("keep me"));
     EXPECT_TRUE(QTest::qWaitFor([this] { return Stored("Note") == "keep me"; }, 10000));
     EXPECT_EQ(process_.ends, 0);
     // The exit that follows writes nothing new.
     const std::string bytes = SettingsFileBytes();
-    QTest::keyClick(Text8(), Qt::Key_Escape);
+    QTest::keyClick(NotePadBox(), Qt::Key_Escape);
     EXPECT_EQ(SettingsFileBytes(), bytes);
 }
 

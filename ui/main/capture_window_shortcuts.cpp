@@ -1,8 +1,8 @@
 // The window's keyboard shortcuts. Each has Ctrl, Alt or a function key, so none types a
 // character into the name box; the Tab order and the keys of the boxes stay as they were.
+#include "ui/main/capture_window.h"
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
-#include "ui/main/form1.h"
 #include "ui/main/note_pad.h"
 
 #include <QCheckBox>
@@ -33,7 +33,7 @@ constexpr QKeyCombination TransparencyKeys = Qt::ALT | Qt::Key_T;
 
 } // namespace
 
-void Form1::CreateShortcuts() {
+void CaptureWindow::CreateShortcuts() {
     const auto shortcut = [this](const QKeySequence& keys, auto action) {
         auto* made = new QShortcut(keys, this);
         connect(made, &QShortcut::activated, this, action);
@@ -43,47 +43,48 @@ void Form1::CreateShortcuts() {
         ShowKeys(button, keys);
     };
 
-    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), Image6);
-    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), Image3);
-    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), Image8);
-    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), Image4);
-    stripShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), Image5);
-    stripShortcut(QKeySequence(Qt::Key_F1), Image7);
-    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), Image2);
-    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_1), Check1);
-    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_2), Check2);
+    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), saveButton_);
+    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), settingsButton_);
+    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), notePadButton_);
+    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), clearNameButton_);
+    stripShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), pasteNameButton_);
+    stripShortcut(QKeySequence(Qt::Key_F1), homePageButton_);
+    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), closeButton_);
+    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_1), sourceOption_);
+    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_2), folderModeBox_);
     // The panel's buttons answer their keys while folded too: the panel is built for them first.
     shortcut(QKeySequence(AboutKeys), [this] {
         EnsurePanel();
-        Image1->click();
+        aboutButton_->click();
     });
     shortcut(QKeySequence(SoundsKeys), [this] {
         EnsurePanel();
-        Check4->click();
+        soundsBox_->click();
     });
     shortcut(QKeySequence(FolderKeys), [this] {
         EnsurePanel();
-        Command1->click();
+        saveFolderButton_->click();
     });
     // The two panel controls that have no click of their own take the focus, while the panel
     // shows them; a panel not built yet has never shown.
     const auto focusInPanel = [this](QWidget* control) {
         if (control != nullptr && control->isVisible() &&
-            (Text8 == nullptr || !Text8->isVisible()) &&
+            (notePad_ == nullptr || !notePad_->isVisible()) &&
             geometry().height() > control->geometry().bottom()) {
             control->setFocus(Qt::ShortcutFocusReason);
         }
     };
-    shortcut(QKeySequence(PrefixKeys), [this, focusInPanel] { focusInPanel(Text7); });
-    shortcut(QKeySequence(TransparencyKeys), [this, focusInPanel] { focusInPanel(HScroll1); });
+    shortcut(QKeySequence(PrefixKeys), [this, focusInPanel] { focusInPanel(prefixBox_); });
+    shortcut(QKeySequence(TransparencyKeys),
+             [this, focusInPanel] { focusInPanel(transparencyBar_); });
 }
 
-void Form1::ShowShortcutKeys() {
-    ShowKeys(Image1, QKeySequence(AboutKeys));
-    ShowKeys(Check4, QKeySequence(SoundsKeys));
-    ShowKeys(Command1, QKeySequence(FolderKeys));
-    ShowKeys(Text7, QKeySequence(PrefixKeys));
-    ShowKeys(HScroll1, QKeySequence(TransparencyKeys));
+void CaptureWindow::ShowShortcutKeys() {
+    ShowKeys(aboutButton_, QKeySequence(AboutKeys));
+    ShowKeys(soundsBox_, QKeySequence(SoundsKeys));
+    ShowKeys(saveFolderButton_, QKeySequence(FolderKeys));
+    ShowKeys(prefixBox_, QKeySequence(PrefixKeys));
+    ShowKeys(transparencyBar_, QKeySequence(TransparencyKeys));
 }
 
 } // namespace quorvel

@@ -5,7 +5,7 @@
 #include "settings/load_settings.h"
 #include "settings/setting_values.h"
 #include "ui/main/built_in_skin.h"
-#include "ui/main/form1_services.h"
+#include "ui/main/capture_window_services.h"
 #include "ui/main/wait_cursor.h"
 
 #include <QAccessible>
@@ -33,11 +33,11 @@ class ThreeStateCheckBox;
 
 // The main window: a skinned strip with the name box, folding out to the settings panel or the
 // note pad. Its handlers are wiring: the rules live in core/ and settings/.
-class Form1 final : public QWidget, private SettingsControls {
+class CaptureWindow final : public QWidget, private SettingsControls {
     Q_OBJECT
 public:
-    Form1(Form1Services services, Form1Start start);
-    ~Form1() override;
+    CaptureWindow(CaptureWindowServices services, CaptureWindowStart start);
+    ~CaptureWindow() override;
 
     // The start-up sequence after the instance check: folded height, skin, topmost, the folder
     // counter, the settings, the snapshot. The window is shown afterwards (ShowCentred).
@@ -112,20 +112,20 @@ private:
     void ReadLateText();
 
     // Handlers, named by control and event.
-    bool Text5KeyPress(QKeyEvent* event);
-    bool Text7KeyPress(QKeyEvent* event);
-    void Text7Change();
-    void Image2Click();
-    void Image3Click();
-    void Image4Click();
-    void Image5Click();
-    void Image6Click();
-    void Image8Click();
-    void Check1Click();
-    void Check2Click();
-    void Check4Click();
-    void HScroll1Change();
-    void Command1Click();
+    bool NameBoxKeyPress(QKeyEvent* event);
+    bool PrefixBoxKeyPress(QKeyEvent* event);
+    void PrefixChanged();
+    void CloseClicked();
+    void SettingsClicked();
+    void ClearNameClicked();
+    void PasteNameClicked();
+    void SaveClicked();
+    void NotePadClicked();
+    void SourceOptionClicked();
+    void FolderModeClicked();
+    void SoundsClicked();
+    void TransparencyChanged();
+    void ChooseSaveFolderClicked();
 
     void SaveCapture();
     void RunSave();
@@ -138,8 +138,8 @@ private:
     void SetSoundsValue(int value) override;
     void SetNoteText(const std::string& text) override;
 
-    Form1Services services_;
-    Form1Start start_;
+    CaptureWindowServices services_;
+    CaptureWindowStart start_;
 
     CaptureSnapshot snapshot_;
     FolderModeCycle folderCycle_;
@@ -149,7 +149,7 @@ private:
     QString saveFolderText_;
     int transparency_ = DesignTransp;
     int soundsValue_ = 0;
-    bool label1Shown_ = true;
+    bool panelHeadingShown_ = true;
     std::unique_ptr<QAccessible::ActivationObserver> screenReaderWatch_;
     // The texts of the parts built later, translated when the window is made: the language is
     // the one of the start, whenever they are built.
@@ -184,29 +184,29 @@ private:
 
     // Controls: the Qt parent tree owns them. The panel's and the note pad's stay null until
     // they are built.
-    ClickArea* Image1 = nullptr;          // the program's icon: opens the About window
-    ClickArea* Image2 = nullptr;          // close mark: store the note and end
-    QLineEdit* Text5 = nullptr;           // the name box
-    QCheckBox* Check1 = nullptr;          // "Источник": add the source below the text
-    ThreeStateCheckBox* Check2 = nullptr; // "Папка": the folder mode
-    ClickArea* Image3 = nullptr;          // tool: settings panel in or out
-    ClickArea* Image4 = nullptr;          // text page: clear the name
-    ClickArea* Image5 = nullptr;          // note page with pen: paste a name
-    ClickArea* Image6 = nullptr;          // floppy: save
-    ClickArea* Image7 = nullptr;          // question mark: home page
-    ClickArea* Image8 = nullptr;          // chevron: note pad in or out
-    QLabel* Label1 = nullptr;             // "Настройки:" heading of the panel
-    QLabel* Label2 = nullptr;             // "Префикс имени файла"
-    QLineEdit* Text7 = nullptr;           // the prefix box
-    QLabel* Label3 = nullptr;             // "Прозрачность"
-    QScrollBar* HScroll1 = nullptr;       // opacity, 255 at the left end to 32
-    ThreeStateCheckBox* Check4 = nullptr; // "Звуки"
-    QCheckBox* Check3 = nullptr;          // "Поверх всех окон", shown only
-    QCheckBox* Check5 = nullptr;          // "Вставлять время и дату", shown only
-    QLabel* Label4 = nullptr;             // "Путь сохранения файлов"
-    QLineEdit* Text6 = nullptr;           // the save folder, read-only
-    QPushButton* Command1 = nullptr;      // ">": choose the save folder
-    NotePad* Text8 = nullptr;             // the note pad
+    ClickArea* aboutButton_ = nullptr;  // the program's icon: opens the About window
+    ClickArea* closeButton_ = nullptr;  // close mark: store the note and end
+    QLineEdit* nameBox_ = nullptr;      // the name box
+    QCheckBox* sourceOption_ = nullptr; // "Источник": add the source below the text
+    ThreeStateCheckBox* folderModeBox_ = nullptr; // "Папка": the folder mode
+    ClickArea* settingsButton_ = nullptr;         // tool: settings panel in or out
+    ClickArea* clearNameButton_ = nullptr;        // text page: clear the name
+    ClickArea* pasteNameButton_ = nullptr;        // note page with pen: paste a name
+    ClickArea* saveButton_ = nullptr;             // floppy: save
+    ClickArea* homePageButton_ = nullptr;         // question mark: home page
+    ClickArea* notePadButton_ = nullptr;          // chevron: note pad in or out
+    QLabel* panelHeading_ = nullptr;              // "Настройки:" heading of the panel
+    QLabel* prefixLabel_ = nullptr;               // "Префикс имени файла"
+    QLineEdit* prefixBox_ = nullptr;              // the prefix box
+    QLabel* transparencyLabel_ = nullptr;         // "Прозрачность"
+    QScrollBar* transparencyBar_ = nullptr;       // opacity, 255 at the left end to 32
+    ThreeStateCheckBox* soundsBox_ = nullptr;     // "Звуки"
+    QCheckBox* topmostBox_ = nullptr;             // "Поверх всех окон", shown only
+    QCheckBox* timeAndDateBox_ = nullptr; // "Вставлять время и дату", shown only
+    QLabel* saveFolderLabel_ = nullptr;   // "Путь сохранения файлов"
+    QLineEdit* saveFolderBox_ = nullptr;  // the save folder, read-only
+    QPushButton* saveFolderButton_ = nullptr; // ">": choose the save folder
+    NotePad* notePad_ = nullptr;              // the note pad
 };
 
 } // namespace quorvel

@@ -1,7 +1,7 @@
 // A note with a line too long to lay out at once: the pad shows it in pieces, and whatever the
 // user does at and across the breaks between them, the note stored is the text the user edited.
 #include "settings/setting_values.h"
-#include "tests/ui_main/form1_fixture.h"
+#include "tests/ui_main/capture_window_fixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -31,17 +31,19 @@ std::string Utf8(const QString& text) {
     return text.toStdString();
 }
 
-class Form1LongNoteTest : public Form1Test {
+class CaptureWindowLongNoteTest : public CaptureWindowTest {
 protected:
     // Opens the pad over the note, stored with CR LF as the program stores it.
     void OpenPad(const QString& note) {
         Start({{"Note", NoteToStored(Utf8(note))}});
-        Click("Image8");
-        ASSERT_TRUE(Text8()->isVisible());
+        Click("notePadButton");
+        ASSERT_TRUE(NotePadBox()->isVisible());
         // "head", the pieces of the long line, "tail": the line is shown in pieces.
-        ASSERT_GT(Text8()->document()->blockCount(), 4);
+        ASSERT_GT(NotePadBox()->document()->blockCount(), 4);
     }
-    QTextBlock Block(int number) const { return Text8()->document()->findBlockByNumber(number); }
+    QTextBlock Block(int number) const {
+        return NotePadBox()->document()->findBlockByNumber(number);
+    }
     // Where in the note a position of the pad stands: the long line's pieces follow each other
     // with no character between them.
     static qsizetype NoteOffset(const QTextBlock& piece, int inPiece) {
@@ -52,12 +54,12 @@ protected:
         return offset + inPiece;
     }
     void PutCursor(int position) {
-        QTextCursor cursor = Text8()->textCursor();
+        QTextCursor cursor = NotePadBox()->textCursor();
         cursor.setPosition(position);
-        Text8()->setTextCursor(cursor);
+        NotePadBox()->setTextCursor(cursor);
     }
     void Leave() {
-        QTest::keyClick(Text8(), Qt::Key_Escape);
+        QTest::keyClick(NotePadBox(), Qt::Key_Escape);
         ASSERT_EQ(process_.ends, 1);
     }
 };
@@ -79,10 +81,11 @@ std::string Label(const testing::TestParamInfo<std::tuple<Where, Action>>& row) 
            action[static_cast<int>(std::get<1>(row.param))];
 }
 
-class Form1LongNoteEditTest : public Form1LongNoteTest,
-                              public testing::WithParamInterface<std::tuple<Where, Action>> {};
+class CaptureWindowLongNoteEditTest
+    : public CaptureWindowLongNoteTest,
+      public testing::WithParamInterface<std::tuple<Where, Action>> {};
 
-TEST_P(Form1LongNoteEditTest, TheStoredNoteIsTheTextAsEdited) {
+TEST_P(CaptureWindowLongNoteEditTest, TheStoredNoteIsTheTextAsEdited) {
     const auto [where, action] = GetParam();
     QString expected = LongLineNote();
     ASSERT_NO_FATAL_FAILURE(OpenPad(expected));
@@ -105,22 +108,22 @@ TEST_P(Form1LongNoteEditTest, TheStoredNoteIsTheTextAsEdited) {
         offset = NoteOffset(second, 0);
         break;
     case Where::NoteEnd:
-        position = Text8()->document()->characterCount() - 1;
+        position = NotePadBox()->document()->characterCount() - 1;
         offset = expected.size();
         break;
     }
     PutCursor(position);
     switch (action) {
     case Action::Type:
-        QTest::keyClicks(Text8(), QStringLiteral("Zy"));
+        QTest::keyClicks(NotePadBox(), QStringLiteral("Zy"));
         expected.insert(offset, QStringLiteral("Zy"));
         break;
     case Action::Enter:
-        QTest::keyClick(Text8(), Qt::Key_Return);
+        QTest::keyClick(NotePadBox(), Qt::Key_Return);
         expected.insert(offset, u'\n');
         break;
     case Action::Backspace:
-        QTest::keyClick(Text8(), Qt::Key_Backspace);
+        QTest::keyClick(NotePadBox(), Qt::Key_Backspace);
         if (offset > 0) {
             // The emoji's two halves go at once.
             const qsizetype length = expected[offset - 1].isLowSurrogate() ? 2 : 1;
@@ -128,26 +131,26 @@ TEST_P(Form1LongNoteEditTest, TheStoredNoteIsTheTextAsEdited) {
         }
         break;
     case Action::Delete:
-        QTest::keyClick(Text8(), Qt::Key_Delete);
+        QTest::keyClick(NotePadBox(), Qt::Key_Delete);
         if (offset < expected.size()) {
             expected.remove(offset, expected[offset].isHighSurrogate() ? 2 : 1);
         }
         break;
     case Action::InsertLines:
-        Text8()->insertPlainText(QStringLiteral("p\nq\r\nr"));
+        NotePadBox()->insertPlainText(QStringLiteral("p\nq\r\nr"));
         expected.insert(offset, QStringLiteral("p\nq\nr"));
         break;
     case Action::RightAndType: // one character on, the emoji as one
-        QTest::keyClick(Text8(), Qt::Key_Right);
-        QTest::keyClicks(Text8(), QStringLiteral("Zy"));
+        QTest::keyClick(NotePadBox(), Qt::Key_Right);
+        QTest::keyClicks(NotePadBox(), QStringLiteral("Zy"));
         if (offset < expected.size()) {
             offset += expected[offset].isHighSurrogate() ? 2 : 1;
         }
         expected.insert(offset, QStringLiteral("Zy"));
         break;
     case Action::LeftAndType:
-        QTest::keyClick(Text8(), Qt::Key_Left);
-        QTest::keyClicks(Text8(), QStringLiteral("Zy"));
+        QTest::keyClick(NotePadBox(), Qt::Key_Left);
+        QTest::keyClicks(NotePadBox(), QStringLiteral("Zy"));
         if (offset > 0) {
             offset -= expected[offset - 1].isLowSurrogate() ? 2 : 1;
         }
@@ -159,7 +162,7 @@ TEST_P(Form1LongNoteEditTest, TheStoredNoteIsTheTextAsEdited) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Edits, Form1LongNoteEditTest,
+    Edits, CaptureWindowLongNoteEditTest,
     testing::Combine(testing::Values(Where::NoteStart, Where::InPiece, Where::PieceEnd,
                                      Where::PieceStart, Where::NoteEnd),
                      testing::Values(Action::Type, Action::Enter, Action::Backspace, Action::Delete,
@@ -176,14 +179,14 @@ struct SelectionCase {
     friend void PrintTo(const SelectionCase& c, std::ostream* out) { *out << c.label; }
 };
 
-class Form1LongNoteSelectionTest : public Form1LongNoteTest,
-                                   public testing::WithParamInterface<SelectionCase> {};
+class CaptureWindowLongNoteSelectionTest : public CaptureWindowLongNoteTest,
+                                           public testing::WithParamInterface<SelectionCase> {};
 
-TEST_P(Form1LongNoteSelectionTest, TypingOverASelectionAcrossBreaksReplacesJustThatText) {
+TEST_P(CaptureWindowLongNoteSelectionTest, TypingOverASelectionAcrossBreaksReplacesJustThatText) {
     const SelectionCase& c = GetParam();
     QString expected = LongLineNote();
     ASSERT_NO_FATAL_FAILURE(OpenPad(expected));
-    const int tail = Text8()->document()->blockCount() - 1;
+    const int tail = NotePadBox()->document()->blockCount() - 1;
     const qsizetype tailStart = expected.size() - 4;
     const auto offset = [&](int block, int in) {
         return block == 0    ? qsizetype{in}
@@ -195,45 +198,45 @@ TEST_P(Form1LongNoteSelectionTest, TypingOverASelectionAcrossBreaksReplacesJustT
     };
     const qsizetype from = offset(c.fromBlock, c.fromInBlock);
     const qsizetype to = offset(c.toBlock, c.toInBlock);
-    QTextCursor cursor = Text8()->textCursor();
+    QTextCursor cursor = NotePadBox()->textCursor();
     cursor.setPosition(at(c.fromBlock, c.fromInBlock));
     cursor.setPosition(at(c.toBlock, c.toInBlock), QTextCursor::KeepAnchor);
-    Text8()->setTextCursor(cursor);
-    QTest::keyClicks(Text8(), QStringLiteral("Z"));
+    NotePadBox()->setTextCursor(cursor);
+    QTest::keyClicks(NotePadBox(), QStringLiteral("Z"));
     expected.replace(from, to - from, QStringLiteral("Z"));
     // Nothing to undo into a note with a line break it never had.
-    QTest::keyClick(Text8(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(NotePadBox(), Qt::Key_Z, Qt::ControlModifier);
     ASSERT_NO_FATAL_FAILURE(Leave());
     EXPECT_TRUE(Stored("Note") == NoteToStored(Utf8(expected)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Selections, Form1LongNoteSelectionTest,
+INSTANTIATE_TEST_SUITE_P(Selections, CaptureWindowLongNoteSelectionTest,
                          testing::Values(SelectionCase{"fromTheFirstLine", 0, 2, 2, 10},
                                          SelectionCase{"overOnePiece", 1, 10, 3, 10},
                                          SelectionCase{"wholePiece", 2, 0, 3, 0},
                                          SelectionCase{"intoTheLastLine", 1, 10, -1, 2}),
                          [](const auto& row) { return std::string(row.param.label); });
 
-TEST_F(Form1LongNoteTest, ACopyAcrossABreakHoldsTheNoteText) {
+TEST_F(CaptureWindowLongNoteTest, ACopyAcrossABreakHoldsTheNoteText) {
     const QString note = LongLineNote();
     ASSERT_NO_FATAL_FAILURE(OpenPad(note));
-    QTextCursor cursor = Text8()->textCursor();
+    QTextCursor cursor = NotePadBox()->textCursor();
     cursor.setPosition(Block(1).position() + 3);
     cursor.setPosition(Block(3).position() + 3, QTextCursor::KeepAnchor);
-    Text8()->setTextCursor(cursor);
-    QTest::keyClick(Text8(), Qt::Key_C, Qt::ControlModifier);
+    NotePadBox()->setTextCursor(cursor);
+    QTest::keyClick(NotePadBox(), Qt::Key_C, Qt::ControlModifier);
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(copied == note.mid(NoteOffset(Block(1), 3),
                                    NoteOffset(Block(3), 3) - NoteOffset(Block(1), 3)));
 }
 
-TEST_F(Form1LongNoteTest, AnUntouchedLongNoteKeepsItsStoredBytes) {
+TEST_F(CaptureWindowLongNoteTest, AnUntouchedLongNoteKeepsItsStoredBytes) {
     OpenPad(LongLineNote() + QStringLiteral("\r\n\xA0\r"));
     const std::string before = SettingsFileBytes();
     // Moving about and folding change nothing.
-    QTest::keyClick(Text8(), Qt::Key_End, Qt::ControlModifier);
-    Click("Image8");
-    Click("Image8");
+    QTest::keyClick(NotePadBox(), Qt::Key_End, Qt::ControlModifier);
+    Click("notePadButton");
+    Click("notePadButton");
     ASSERT_NO_FATAL_FAILURE(Leave());
     EXPECT_TRUE(SettingsFileBytes() == before);
 }
