@@ -1,3 +1,4 @@
+#include "app/open_about_from_main.h"
 #include "core/ui_language.h"
 #include "platform/qt/desktop_url_opener.h"
 #include "platform/qt/program_translation.h"
@@ -10,7 +11,6 @@
 #include "settings/default_save_folder.h"
 #include "settings/setting_declarations.h"
 #include "ui/about/about_window.h"
-#include "ui/about/open_about_from_main.h"
 #include "ui/main/capture_window.h"
 #include "ui/picker/browse_for_folder.h"
 

@@ -1,5 +1,5 @@
 #include "tests/ui_main/capture_window_fixture.h"
-#include "ui/main/window_effects.h"
+#include "ui/effects/window_effects.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The settings panel and the note pad are built on their first unfold: until then the window
 // holds what start-up gave them, and building them changes nothing that shows or is stored.
 #include "tests/ui_main/capture_window_fixture.h"
-#include "ui/main/window_effects.h"
+#include "ui/effects/window_effects.h"
 
 #include <QApplication>
 #include <QCheckBox>

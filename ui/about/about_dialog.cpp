@@ -7,7 +7,7 @@
 #include "ui/about/about_accessible.h"
 #include "ui/about/about_constants.h"
 #include "ui/about/fire_layer.h"
-#include "ui/main/window_effects.h"
+#include "ui/effects/window_effects.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -44,9 +44,9 @@ public:
     // "OK" without its cue, and Esc: stop the flames, give the main window back and its focus
     // to returnFocus, then hide.
     void CloseAbout();
-    // siteLink_ and the main window's home page picture.
+    // The site link, and the main window's home page picture.
     void OpenHomePage();
-    // mailLink_.
+    // The mail link.
     void OpenMailLink();
 
     // The window's opacity, alpha 0 (invisible) to 255 (opaque).

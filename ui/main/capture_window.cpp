@@ -8,6 +8,7 @@
 #include "platform/services/taskbar_hint.h"
 #include "resources/resource_paths.h"
 #include "settings/setting_declarations.h"
+#include "ui/effects/window_effects.h"
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
 #include "ui/main/file_failure_text.h"
@@ -15,7 +16,6 @@
 #include "ui/main/note_pad.h"
 #include "ui/main/twips.h"
 #include "ui/main/window_accessible.h"
-#include "ui/main/window_effects.h"
 #include "ui/picker/choose_save_folder.h"
 
 #include <QAccessible>

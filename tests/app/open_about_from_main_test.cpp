@@ -1,6 +1,6 @@
+#include "app/open_about_from_main.h"
 #include "tests/ui_main/capture_window_fixture.h"
 #include "ui/about/about_window.h"
-#include "ui/about/open_about_from_main.h"
 
 #include <QPushButton>
 #include <QScrollBar>

@@ -1,4 +1,4 @@
-#include "ui/about/open_about_from_main.h"
+#include "app/open_about_from_main.h"
 
 #include "ui/about/about_window.h"
 #include "ui/main/capture_window.h"

@@ -1,4 +1,4 @@
-#include "ui/main/window_effects.h"
+#include "ui/effects/window_effects.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
