@@ -23,14 +23,6 @@
 <context>
     <name>quorvel::CaptureWindow</name>
     <message>
-        <source>Текст не сохранён</source>
-        <translation>The text was not saved</translation>
-    </message>
-    <message>
-        <source>О программе</source>
-        <translation>About</translation>
-    </message>
-    <message>
         <source>Закрыть</source>
         <translation>Close</translation>
     </message>
@@ -71,6 +63,20 @@
         <translation>Folder</translation>
     </message>
     <message>
+        <source>Текст не сохранён</source>
+        <translation>The text was not saved</translation>
+    </message>
+</context>
+<context>
+    <name>quorvel::ChooseSaveFolder</name>
+    <message>
+        <source>Выберите папку для сохранения</source>
+        <translation>Choose the folder for saving</translation>
+    </message>
+</context>
+<context>
+    <name>quorvel::NotePanel</name>
+    <message>
         <source>Заметки</source>
         <translation>Notes</translation>
     </message>
@@ -78,10 +84,9 @@
         <source>Прокрутка заметок</source>
         <translation>Notes scrolling</translation>
     </message>
-    <message>
-        <source>Выбрать папку сохранения файлов</source>
-        <translation>Choose the folder for saving files</translation>
-    </message>
+</context>
+<context>
+    <name>quorvel::SettingsPanel</name>
     <message>
         <source>Настройки:</source>
         <translation>Settings:</translation>
@@ -110,12 +115,13 @@
         <source>Путь сохранения файлов</source>
         <translation>Folder for saved files</translation>
     </message>
-</context>
-<context>
-    <name>quorvel::ChooseSaveFolder</name>
     <message>
-        <source>Выберите папку для сохранения</source>
-        <translation>Choose the folder for saving</translation>
+        <source>Выбрать папку сохранения файлов</source>
+        <translation>Choose the folder for saving files</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
     </message>
 </context>
 </TS>

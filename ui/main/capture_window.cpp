@@ -3,7 +3,6 @@
 #include "core/name_rules.h"
 #include "core/save_capture.h"
 #include "platform/qt/log_category.h"
-#include "platform/regular_file_bytes.h"
 #include "platform/services/key_input.h"
 #include "platform/services/taskbar_hint.h"
 #include "resources/resource_paths.h"
@@ -11,171 +10,101 @@
 #include "ui/effects/window_effects.h"
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
-#include "ui/main/file_failure_text.h"
-#include "ui/main/focus_ring.h"
+#include "ui/main/name_box.h"
 #include "ui/main/note_pad.h"
+#include "ui/main/note_panel.h"
+#include "ui/main/save_log.h"
+#include "ui/main/screen_reader_watch.h"
+#include "ui/main/settings_panel.h"
+#include "ui/main/skin_file.h"
+#include "ui/main/startup_controls.h"
 #include "ui/main/twips.h"
+#include "ui/main/typed_keys.h"
 #include "ui/main/window_accessible.h"
+#include "ui/main/window_face.h"
 #include "ui/picker/choose_save_folder.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QColor>
 #include <QGuiApplication>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
-#include <chrono>
-#include <functional>
 #include <utility>
 
 namespace quorvel {
-namespace {
-
-constexpr float FoldedTwips = 1320.0F;
-constexpr float UnfoldedTwips = 3430.0F;
-
-// A note is stored this long after its last change, so that a run the display connection takes
-// down keeps what was typed.
-constexpr std::chrono::milliseconds NoteStoreDelay{1000};
-
-// Lines longer than this are wrapped anywhere in the note pad, not at word boundaries: looking for
-// a word boundary in a line with none costs time that grows with the square of its length.
-constexpr std::size_t LongestWrappedLine = 4000;
-
-bool HasLineLongerThan(std::string_view text, std::size_t limit) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        if (end - start > limit) {
-            return true;
-        }
-        start = end + 1;
-    }
-    return false;
-}
-
-std::string Utf8(const QString& text) {
-    return text.toStdString();
-}
-QString FromUtf8(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-// The Enter and Esc of a key press, as character codes 13 and 27.
-bool IsEsc(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Escape;
-}
-bool IsEnter(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-// Only typed characters pass the filter: a key with Ctrl, Alt or Meta is a command (a paste
-// among them), and what it brings in is not filtered.
-bool IsForbiddenTypedChar(const QKeyEvent* key) {
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-        return false;
-    }
-    const QList<uint> typed = key->text().toUcs4();
-    return typed.size() == 1 && IsForbiddenNameChar(static_cast<char32_t>(typed.front()));
-}
-
-// Text that an input method or a Compose sequence commits is typed too: its forbidden characters
-// are dropped, the rest goes in.
-void DropForbiddenCommittedChars(QInputMethodEvent* input) {
-    const QString committed = input->commitString();
-    QString kept;
-    for (const char32_t c : committed.toUcs4()) {
-        if (!IsForbiddenNameChar(c)) {
-            kept += QString::fromUcs4(&c, 1);
-        }
-    }
-    if (kept.size() != committed.size()) {
-        input->setCommitString(kept, input->replacementStart(), input->replacementLength());
-    }
-}
-
-} // namespace
 
 CaptureWindow::CaptureWindow(CaptureWindowServices services, CaptureWindowStart start)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), services_(services),
-      start_(std::move(start)), prefixText_(QString::fromStdString(PrefixSetting.design)) {
+      start_(std::move(start)), screenReaderWatch_(nullptr, [](void*) {}) {
     // First, so that it is made while the controls are built.
     builtInSkin_.emplace(resources::AtScale(resources::SkinPath(), qApp->devicePixelRatio()),
                          tr("Источник"), tr("Папка"));
     setAttribute(Qt::WA_QuitOnClose, false);
     PrepareWindowAlpha(this);
     InstallMainWindowAccessibility();
-    CreateControls();
+    panel_ = new SettingsPanel(*this);
+    notes_ = new NotePanel(*this, services_.settingsStore);
+    CreateStrip();
+    ConnectParts();
     // The focus ring is drawn on the window's surface: redraw it where the focus goes.
     connect(qApp, &QApplication::focusChanged, this, [this] { update(); });
-    noteStoreTimer_ = new QTimer(this);
-    noteStoreTimer_->setSingleShot(true);
-    noteStoreTimer_->setInterval(NoteStoreDelay);
-    connect(noteStoreTimer_, &QTimer::timeout, this, &CaptureWindow::StoreNote);
-    BuildAllForScreenReader();
-}
-
-CaptureWindow::~CaptureWindow() {
-    if (screenReaderWatch_) {
-        QAccessible::removeActivationObserver(screenReaderWatch_.get());
-    }
-}
-
-namespace {
-
-// Runs the action once accessibility turns on: a screen reader may start after the program.
-class ScreenReaderWatch final : public QAccessible::ActivationObserver {
-public:
-    explicit ScreenReaderWatch(std::function<void()> turnedOn) : turnedOn_(std::move(turnedOn)) {}
-    void accessibilityActiveChanged(bool active) override {
-        if (active) {
-            turnedOn_();
-        }
-    }
-
-private:
-    std::function<void()> turnedOn_;
-};
-
-} // namespace
-
-void CaptureWindow::BuildAllForScreenReader() {
-    // A screen reader walks the folded window's hidden parts too: it finds them there, as
-    // before they were built on demand.
-    if (QAccessible::isActive()) {
-        EnsurePanel();
-        EnsureNotePad();
-        return;
-    }
-    // Built at once, before the reader can ask for the tree; the window's destructor removes
-    // the watch.
-    screenReaderWatch_ = std::make_unique<ScreenReaderWatch>([this] {
+    // A screen reader walks the folded window's hidden parts too: it finds them built.
+    screenReaderWatch_ = WhenScreenReaderOn([this] {
         EnsurePanel();
         EnsureNotePad();
     });
-    QAccessible::installActivationObserver(screenReaderWatch_.get());
+}
+
+CaptureWindow::~CaptureWindow() = default;
+
+void CaptureWindow::ConnectParts() {
+    connect(closeButton_, &ClickArea::clicked, this, &CaptureWindow::StoreNoteAndEnd);
+    connect(settingsButton_, &ClickArea::clicked, this,
+            [this] { Apply(logic_.SettingsButtonClicked(HeightTwips())); });
+    connect(notePadButton_, &ClickArea::clicked, this,
+            [this] { Apply(logic_.NotePadButtonClicked(HeightTwips())); });
+    connect(clearNameButton_, &ClickArea::clicked, this, &CaptureWindow::ClearNameClicked);
+    connect(pasteNameButton_, &ClickArea::clicked, this, &CaptureWindow::PasteNameClicked);
+    connect(saveButton_, &ClickArea::clicked, this, [this] { Apply(logic_.SaveAsked()); });
+    connect(homePageButton_, &ClickArea::clicked, this, &CaptureWindow::homePageRequested);
+    connect(nameBox_, &NameBox::enterPressed, this, [this] { Apply(logic_.SaveAsked()); });
+    connect(nameBox_, &NameBox::escPressed, this, &CaptureWindow::StoreNoteAndEnd);
+    connect(sourceOption_, &QCheckBox::stateChanged, this, [this] { PlaySoundCue("101"); });
+    connect(folderModeBox_, &QCheckBox::stateChanged, this, [this] {
+        Apply(logic_.FolderModeClicked(static_cast<FolderMode>(folderModeBox_->value())));
+    });
+
+    connect(panel_, &SettingsPanel::prefixChanged, this, &CaptureWindow::PrefixChanged);
+    connect(panel_, &SettingsPanel::transparencyChanged, this, &CaptureWindow::TransparencyChanged);
+    connect(panel_, &SettingsPanel::soundsClicked, this, &CaptureWindow::SoundsClicked);
+    connect(panel_, &SettingsPanel::topmostClicked, this, [this] { PlaySoundCue("101"); });
+    connect(panel_, &SettingsPanel::aboutClicked, this, [this] {
+        PlaySoundCue("101");
+        emit aboutRequested();
+    });
+    connect(panel_, &SettingsPanel::chooseSaveFolderClicked, this,
+            &CaptureWindow::ChooseSaveFolderClicked);
+    connect(panel_, &SettingsPanel::escPressed, this, &CaptureWindow::StoreNoteAndEnd);
+
+    connect(notes_, &NotePanel::edited, this, [this] { Apply(logic_.NoteEdited()); });
+    connect(notes_, &NotePanel::storeDue, this, [this] { Apply(logic_.NoteStoreDue()); });
+    connect(notes_, &NotePanel::escPressed, this, &CaptureWindow::StoreNoteAndEnd);
 }
 
 void CaptureWindow::Load() {
-    SetHeightTwips(FoldedTwips);
-    LoadSkin();
+    SetHeightTwips(layout::FoldedHeight);
+    skin_ = SkinFromFiles(builtInSkin_->Picture(), start_.skinFiles);
+    update();
     SetTopmost(this, true);
-    folderCycle_.Reset();
-    LoadSettings(services_.settingsStore, *this, start_.defaultFolderText, SoundsAtLoad);
+    StartupControls controls(*panel_, *notes_);
+    LoadSettings(services_.settingsStore, controls, start_.defaultFolderText, soundsAtLoad_);
     TakeSnapshot();
 }
 
@@ -194,42 +123,33 @@ void CaptureWindow::ShowCentred() {
     PrepareKeyInput(windowHandle());
 }
 
-void CaptureWindow::LoadSkin() {
-    // Far above any skin picture; a file this large is not one.
-    constexpr std::size_t MaxSkinFileBytes = std::size_t{16} * 1024 * 1024;
-    skin_ = builtInSkin_->Picture();
-    for (const QString& file : start_.skinFiles) {
-        // Read through a non-blocking open: a named pipe put there must not hang the start-up
-        // (with the instance lock held). A missing file, one refused or one that is not a
-        // picture keeps the built-in skin; only a refusal is worth a line in the log.
-        const FileBytes bytes = ReadRegularFileBytes(file.toStdString(), MaxSkinFileBytes);
-        if (!bytes.Ok()) {
-            if (bytes.refusal != ReadRefusal::Missing) {
-                qCWarning(uiLog).noquote()
-                    << QStringLiteral("skin file %1 not used: %2")
-                           .arg(QuotedPath(file), SkinRefusalText(bytes, MaxSkinFileBytes));
-            }
-            continue;
-        }
-        QPixmap replacement;
-        if (replacement.loadFromData(reinterpret_cast<const uchar*>(bytes.bytes.data()),
-                                     static_cast<uint>(bytes.bytes.size()))) {
-            skin_ = replacement;
-            break;
-        }
+void CaptureWindow::EnsurePanel() {
+    if (panel_->Built()) {
+        return;
     }
-    update();
+    panel_->Build();
+    ShowPanelShortcutKeys();
+    if (notes_->Built()) {
+        notes_->Pad()->raise(); // the note pad lies in front of every control of the panel
+    }
 }
+
+void CaptureWindow::EnsureNotePad() {
+    notes_->Build(nameBox_);
+}
+
+// --- The captured text ---
 
 void CaptureWindow::TakeSnapshot() {
     snapshot_ = quorvel::TakeSnapshot(start_.sourceText, services_.clock.Now());
     qCDebug(clipboardLog) << "snapshot taken; the source text has"
                           << static_cast<qulonglong>(snapshot_.SourceText.size()) << "bytes";
-    ReadCapturedText();
-    SetName(FromUtf8(ComposeName(Utf8(PrefixText()), snapshot_.Stamp)));
+    Apply(logic_.Started());
+    nameBox_->SetName(
+        QString::fromStdString(ComposeName(panel_->PrefixText().toStdString(), snapshot_.Stamp)));
 }
 
-void CaptureWindow::ReadCapturedText() {
+void CaptureWindow::ReadClipboard() {
     snapshot_.CapturedState = CapturedTextState::Pending;
     services_.clipboard.ReadText([self = QPointer<CaptureWindow>(this)](ClipboardText text) {
         if (self) {
@@ -239,117 +159,34 @@ void CaptureWindow::ReadCapturedText() {
 }
 
 void CaptureWindow::CapturedTextArrived(ClipboardText text) {
-    const bool unreadOrEmpty = !text.readable || text.utf8.empty();
     qCDebug(clipboardLog) << "the captured text arrived:"
                           << (text.readable ? "readable," : "unreadable,")
                           << static_cast<qulonglong>(text.utf8.size()) << "bytes";
     const bool readable = text.readable;
+    const bool empty = text.utf8.empty();
     // Moved, not copied: the text may be megabytes.
     SetCapturedText(snapshot_, text.readable, std::move(text.utf8));
-    if (lateText_ == LateText::Off) {
-        if (unreadOrEmpty && !services_.clipboard.ReadsWithoutFocus()) {
-            ListenForLateText();
-        } else {
-            lateText_ = LateText::Done;
-        }
-    } else if (lateText_ == LateText::Reading) {
-        // Read without the focus yet (a clipboard change), the text may still be refused.
-        lateText_ = !readable && !everActive_ ? LateText::Listening : LateText::Done;
-        if (lateText_ == LateText::Listening) {
-            ListenForLateText();
-        }
-    }
-    if (lateText_ == LateText::Done) {
-        disconnect(std::exchange(clipboardWatch_, {}));
-    }
-    if (saveWaitCursor_ && snapshot_.CapturedState != CapturedTextState::Pending) {
-        saveWaitCursor_.reset();
-        RunSave();
-    }
-}
-
-void CaptureWindow::ListenForLateText() {
-    lateText_ = LateText::Listening;
-    if (everActive_ || isActiveWindow()) {
-        ReadLateText();
-        return;
-    }
-    if (QClipboard* clipboard = QGuiApplication::clipboard();
-        clipboard != nullptr && !clipboardWatch_) {
-        clipboardWatch_ = connect(clipboard, &QClipboard::dataChanged, this, [this] {
-            if (lateText_ == LateText::Listening) {
-                ReadLateText();
-            }
-        });
-    }
-}
-
-void CaptureWindow::ReadLateText() {
-    lateText_ = LateText::Reading;
-    if (everActive_ || isActiveWindow()) {
-        // The answer read with the focus is final: later copies never change the snapshot.
-        disconnect(std::exchange(clipboardWatch_, {}));
-    }
-    ReadCapturedText();
+    Apply(logic_.CapturedTextArrived(readable, empty, services_.clipboard.ReadsWithoutFocus(),
+                                     isActiveWindow()));
 }
 
 void CaptureWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        everActive_ = true;
-        if (lateText_ == LateText::Listening) {
-            ReadLateText();
-        }
+        Apply(logic_.WindowActivated());
     }
     QWidget::changeEvent(event);
 }
 
+// --- Handlers ---
+
 void CaptureWindow::PlaySoundCue(std::string_view cueName) {
-    if (SoundsValue() == 1) {
+    if (panel_->SoundsValue() == 1) {
         services_.cues.Play(cueName);
     }
 }
 
 void CaptureWindow::StoreNoteAndEnd() {
-    StoreNote();
-    services_.process.EndNow();
-}
-
-void CaptureWindow::StoreNote() {
-    if (!noteChanged_) {
-        return;
-    }
-    noteStoreTimer_->stop();
-    noteChanged_ = false;
-    WriteSetting(services_.settingsStore, NoteSetting, Utf8(NotePadText()));
-}
-
-void CaptureWindow::LoadNoteIntoPad() {
-    if (noteInPad_) {
-        return;
-    }
-    if (HasLineLongerThan(noteAsRead_, LongestWrappedLine)) {
-        notePad_->setWordWrapMode(QTextOption::WrapAnywhere);
-    }
-    loadingNote_ = true;
-    notePad_->ShowNote(FromUtf8(noteAsRead_));
-    loadingNote_ = false;
-    noteInPad_ = true;
-    noteAsRead_ = std::string();
-}
-
-QString CaptureWindow::NotePadText() const {
-    return notePad_->NoteText();
-}
-
-void CaptureWindow::NoteEdited() {
-    if (loadingNote_) {
-        return;
-    }
-    // Whatever the pad holds now is the note, the text as read is not put in any more.
-    noteInPad_ = true;
-    noteAsRead_ = std::string();
-    noteChanged_ = true;
-    noteStoreTimer_->start();
+    Apply(logic_.EndAsked());
 }
 
 float CaptureWindow::HeightTwips() const {
@@ -362,76 +199,11 @@ float CaptureWindow::HeightTwips() const {
 
 void CaptureWindow::SetHeightTwips(float twips) {
     heightTwips_ = twips;
-    setFixedSize(TwipsToPixels(3915), TwipsToPixels(twips));
+    setFixedSize(TwipsToPixels(layout::WindowWidth), TwipsToPixels(twips));
 }
 
-// --- The name box and the prefix box ---
-
-bool CaptureWindow::NameBoxKeyPress(QKeyEvent* event) {
-    if (IsForbiddenTypedChar(event)) {
-        return true;
-    }
-    if (IsEsc(event)) {
-        StoreNoteAndEnd();
-        return true;
-    }
-    if (IsEnter(event)) {
-        PlaySoundCue("102");
-        SaveCapture();
-        return true;
-    }
-    return false;
-}
-
-bool CaptureWindow::PrefixBoxKeyPress(QKeyEvent* event) {
-    if (IsEsc(event)) {
-        StoreNoteAndEnd();
-        return true;
-    }
-    return IsForbiddenTypedChar(event);
-}
-
-void CaptureWindow::SetName(const QString& name) {
-    const std::string utf8 = Utf8(name);
-    nameBox_->setText(FromUtf8(std::string(FitName(utf8))));
-}
-
-void CaptureWindow::KeepNameFitting() {
-    const QString now = nameBox_->text();
-    const std::string utf8 = Utf8(now);
-    if (FitName(utf8).size() == utf8.size()) {
-        nameText_ = now;
-        return;
-    }
-    // What came in is what lies between the part before and the part after that the last
-    // fitting text shares with this one; only that is cut, the rest of the name stays.
-    const QString& before = nameText_;
-    const qsizetype shared = std::min(before.size(), now.size());
-    qsizetype head = 0;
-    while (head < shared && before[head] == now[head]) {
-        ++head;
-    }
-    if (head > 0 && now[head - 1].isHighSurrogate()) {
-        --head;
-    }
-    qsizetype tail = 0;
-    while (tail < shared - head && before[before.size() - 1 - tail] == now[now.size() - 1 - tail]) {
-        ++tail;
-    }
-    if (tail > 0 && now[now.size() - tail].isLowSurrogate()) {
-        --tail;
-    }
-    const QString fitted =
-        FromUtf8(FitNameEdit(Utf8(now.left(head)), Utf8(now.mid(head, now.size() - head - tail)),
-                             Utf8(now.right(tail))));
-    nameText_ = fitted;
-    nameBox_->setText(fitted);
-    nameBox_->setCursorPosition(static_cast<int>(fitted.size() - tail));
-}
-
-void CaptureWindow::PrefixChanged() {
-    SetName(FromUtf8(ComposeName(Utf8(PrefixText()), snapshot_.Stamp)));
-    WriteSetting(services_.settingsStore, PrefixSetting, Utf8(PrefixText()));
+int CaptureWindow::TransparencyAlpha() const {
+    return panel_->Transparency();
 }
 
 void CaptureWindow::ClearNameClicked() {
@@ -444,135 +216,16 @@ void CaptureWindow::PasteNameClicked() {
     PlaySoundCue("101");
     services_.clipboard.ReadText([self = QPointer<CaptureWindow>(this)](const ClipboardText& text) {
         if (self && text.readable) {
-            self->SetName(QString::fromStdString(text.utf8));
+            self->nameBox_->SetName(QString::fromStdString(text.utf8));
         }
     });
 }
 
-// --- The save ---
-
-void CaptureWindow::SaveClicked() {
-    PlaySoundCue("102");
-    SaveCapture();
+void CaptureWindow::PrefixChanged() {
+    const std::string prefix = panel_->PrefixText().toStdString();
+    nameBox_->SetName(QString::fromStdString(ComposeName(prefix, snapshot_.Stamp)));
+    WriteSetting(services_.settingsStore, PrefixSetting, prefix);
 }
-
-void CaptureWindow::SaveCapture() {
-    if (snapshot_.CapturedState == CapturedTextState::Pending) {
-        // The clipboard's owner is still sending: save the moment the text is here, and show
-        // that the program waits meanwhile.
-        if (!saveWaitCursor_) {
-            saveWaitCursor_.emplace();
-        }
-        return;
-    }
-    RunSave();
-}
-
-void CaptureWindow::RunSave() {
-    if (snapshot_.CapturedState == CapturedTextState::Unreadable) {
-        // An empty record for a text that could not be read would be a failure saved as success.
-        qCDebug(saveLog) << "nothing saved: the clipboard's text could not be read";
-        services_.beeper.Beep();
-        AnnounceSaveFailure();
-        return;
-    }
-    SaveRequest request;
-    request.folder = Utf8(SaveFolderText());
-    request.name = Utf8(nameBox_->text());
-    request.mode = static_cast<FolderMode>(folderModeBox_->value());
-    request.withSource = CheckValue(sourceOption_->checkState()) == 1;
-    request.capturedText = snapshot_.CapturedText;
-    request.sourceText = snapshot_.SourceText;
-    qCDebug(saveLog).noquote() << "saving" << static_cast<qulonglong>(request.capturedText.size())
-                               << "bytes as" << QString::fromStdString(request.name) << "in"
-                               << QString::fromStdString(request.folder) << "(folder mode"
-                               << static_cast<int>(request.mode)
-                               << "), with the source:" << request.withSource;
-    const SaveResult result = quorvel::SaveCapture(request, services_.files, services_.beeper);
-    if (!result.Saved()) {
-        qCWarning(saveLog).noquote() << SaveFailureText(result);
-        AnnounceSaveFailure();
-        return;
-    }
-    qCDebug(saveLog).noquote() << "saved in" << QString::fromStdString(result.path);
-    // Note, wait, end. The note typed in this run survives the save too; it is stored inside
-    // the pause the save spends idle anyway, so keeping it adds nothing to the time to the end.
-    const auto noteStart = std::chrono::steady_clock::now();
-    StoreNote();
-    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - noteStart);
-    const auto wait = std::max(SaveEndWait - spent, std::chrono::milliseconds(0));
-    qCDebug(saveLog) << "note stored in" << spent.count() << "ms; the run ends in" << wait.count()
-                     << "ms";
-    services_.process.Wait(wait);
-    services_.process.EndNow();
-}
-
-void CaptureWindow::AnnounceSaveFailure() {
-    // The beep reaches only those who hear it and know what it means: screen readers are told
-    // in words too, as an alert from the window.
-    setAccessibleDescription(tr("Текст не сохранён"));
-    QAccessibleEvent alert(this, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
-}
-
-void CaptureWindow::SourceOptionClicked() {
-    PlaySoundCue("101");
-}
-
-void CaptureWindow::FolderModeClicked() {
-    PlaySoundCue("101");
-    folderCycle_.Click(static_cast<FolderMode>(folderModeBox_->value()), [this](FolderMode mode) {
-        folderModeBox_->setValue(static_cast<int>(mode));
-    });
-}
-
-// --- Folding ---
-
-void CaptureWindow::SettingsClicked() {
-    PlaySoundCue("101");
-    if (HeightTwips() == FoldedTwips) {
-        EnsurePanel();
-        SetHeightTwips(UnfoldedTwips);
-        if (notePad_ != nullptr) {
-            if (notePad_->hasFocus()) {
-                // Hiding the focused note pad would hand the focus on to the name box with its
-                // text selected; the window keeps it instead, so nothing typed lands in a box
-                // unseen.
-                setFocus(Qt::OtherFocusReason);
-            }
-            notePad_->hide();
-        }
-        panelHeadingShown_ = true;
-        panelHeading_->show();
-    } else if (HeightTwips() == UnfoldedTwips) {
-        SetHeightTwips(FoldedTwips);
-    }
-}
-
-void CaptureWindow::NotePadClicked() {
-    PlaySoundCue("101");
-    if (HeightTwips() == FoldedTwips) {
-        EnsureNotePad();
-        SetHeightTwips(UnfoldedTwips);
-        notePad_->show();
-        // Loaded once the pad has its size: a text put in before is laid out twice.
-        LoadNoteIntoPad();
-        notePad_->setFocus(Qt::OtherFocusReason);
-        panelHeadingShown_ = false;
-        if (panelHeading_ != nullptr) {
-            panelHeading_->hide();
-        }
-    } else if (HeightTwips() == UnfoldedTwips) {
-        SetHeightTwips(FoldedTwips);
-    }
-}
-
-void CaptureWindow::CloseClicked() {
-    StoreNoteAndEnd();
-}
-
-// --- The settings panel ---
 
 void CaptureWindow::TransparencyChanged() {
     PlaySoundCue("102");
@@ -581,28 +234,12 @@ void CaptureWindow::TransparencyChanged() {
     WriteSetting(services_.settingsStore, TranspSetting, alpha);
 }
 
-int CaptureWindow::TransparencyAlpha() const {
-    return transparencyBar_ != nullptr ? transparencyBar_->value() : transparency_;
-}
-
-QString CaptureWindow::PrefixText() const {
-    return prefixBox_ != nullptr ? prefixBox_->text() : prefixText_;
-}
-
-QString CaptureWindow::SaveFolderText() const {
-    return saveFolderBox_ != nullptr ? saveFolderBox_->text() : saveFolderText_;
-}
-
-int CaptureWindow::SoundsValue() const {
-    return soundsBox_ != nullptr ? soundsBox_->value() : soundsValue_;
-}
-
 void CaptureWindow::SoundsClicked() {
-    if (SoundsValue() == 1 && SoundsAtLoad == 0) {
+    if (panel_->SoundsValue() == 1 && soundsAtLoad_ == 0) {
         services_.cues.Play("101");
     }
-    SoundsAtLoad = 0;
-    WriteSetting(services_.settingsStore, SoundsSetting, SoundsValue());
+    soundsAtLoad_ = 0;
+    WriteSetting(services_.settingsStore, SoundsSetting, panel_->SoundsValue());
 }
 
 void CaptureWindow::ChooseSaveFolderClicked() {
@@ -611,59 +248,12 @@ void CaptureWindow::ChooseSaveFolderClicked() {
     // The window manager may give the focus to none of the program's windows once the dialog
     // is gone: take it back, on the button, so Enter and Esc work again.
     activateWindow();
-    saveFolderButton_->setFocus(Qt::OtherFocusReason);
+    panel_->SaveFolderButton()->setFocus(Qt::OtherFocusReason);
     if (folderText) {
-        saveFolderBox_->setText(*folderText);
-        WriteSetting(services_.settingsStore, PathSaveSetting, Utf8(saveFolderBox_->text()));
+        panel_->SetSaveFolderText(*folderText);
+        WriteSetting(services_.settingsStore, PathSaveSetting,
+                     panel_->SaveFolderText().toStdString());
     }
-}
-
-// --- What LoadSettings fills ---
-
-// Until the panel is built its values are held here; a value that differs from the one held
-// runs the control's handler, as the control's own change would.
-void CaptureWindow::SetSaveFolderText(const std::string& text) {
-    if (saveFolderBox_ != nullptr) {
-        saveFolderBox_->setText(FromUtf8(text));
-        return;
-    }
-    saveFolderText_ = FromUtf8(text);
-}
-void CaptureWindow::SetPrefixText(const std::string& text) {
-    if (prefixBox_ != nullptr) {
-        prefixBox_->setText(FromUtf8(text));
-        return;
-    }
-    if (QString prefix = FromUtf8(text); prefix != prefixText_) {
-        prefixText_ = std::move(prefix);
-        PrefixChanged();
-    }
-}
-void CaptureWindow::SetTransparency(int alpha) {
-    if (transparencyBar_ != nullptr) {
-        transparencyBar_->setValue(alpha);
-        return;
-    }
-    alpha = std::clamp(alpha, MinTransp, DesignTransp); // as the bar takes it
-    if (alpha != transparency_) {
-        transparency_ = alpha;
-        TransparencyChanged();
-    }
-}
-void CaptureWindow::SetSoundsValue(int value) {
-    if (soundsBox_ != nullptr) {
-        soundsBox_->setValue(value);
-        return;
-    }
-    value = CheckValue(CheckStateFor(value)); // as the box takes it
-    if (value != soundsValue_) {
-        soundsValue_ = value;
-        SoundsClicked();
-    }
-}
-void CaptureWindow::SetNoteText(const std::string& text) {
-    noteAsRead_ = text;
-    noteInPad_ = false;
 }
 
 // --- The window's own surface ---
@@ -676,54 +266,22 @@ void CaptureWindow::paintEvent(QPaintEvent*) {
         // does not wait for it. Neither is worth delaying the first frame.
         QTimer::singleShot(0, this, [this] {
             SetProgramIcon();
-            if (SoundsValue() == 1) {
+            if (panel_->SoundsValue() == 1) {
                 services_.cues.Prepare();
             }
         });
     }
-    QPainter painter(this);
-    const bool translucent = testAttribute(Qt::WA_TranslucentBackground);
-    if (translucent) {
-        // A translucent surface starts clear: the face is drawn whole first.
-        painter.fillRect(rect(), palette().window());
-    }
-    painter.drawPixmap(0, 0, skin_);
-    // The frame of the unfolded area.
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawRect(QRect(TwipsRect(0, 1320, 3915, 2115)).adjusted(0, 0, -1, -1));
-    DrawFocusRing(painter, *this);
-    if (const int alpha = PaintedAlpha(this); translucent && alpha < 255) {
-        // Then the whole face takes the alpha at once, so overlapping parts are not blended
-        // twice; the compositor blends the surface.
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        painter.fillRect(rect(), QColor(0, 0, 0, alpha));
-    }
+    PaintWindowFace(*this, skin_);
 }
 
 void CaptureWindow::mousePressEvent(QMouseEvent* event) {
-    // A press that a control let through (a check box or a button ignores the right and the
-    // middle button) is the control's, not the window's face.
-    if (childAt(event->position().toPoint()) != nullptr) {
-        return;
-    }
-    // Any button on the window's own surface moves the window, as a title bar would.
-    QWindow* window = windowHandle();
-    if (window != nullptr && window->startSystemMove()) {
-        return;
-    }
-    // No window manager to move it: follow the mouse by hand until the button is released.
-    draggingByHand_ = true;
-    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    drag_.Press(*this, *event);
 }
-
 void CaptureWindow::mouseMoveEvent(QMouseEvent* event) {
-    if (draggingByHand_) {
-        move(event->globalPosition().toPoint() - dragOffset_);
-    }
+    drag_.Move(*this, *event);
 }
-
 void CaptureWindow::mouseReleaseEvent(QMouseEvent*) {
-    draggingByHand_ = false;
+    drag_.Release();
 }
 
 void CaptureWindow::closeEvent(QCloseEvent* event) {
@@ -733,33 +291,12 @@ void CaptureWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool CaptureWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && qobject_cast<QLabel*>(watched) != nullptr) {
-        return true; // a press on a label goes to the label, not to the window's drag
-    }
-    if (event->type() == QEvent::InputMethod && (watched == nameBox_ || watched == prefixBox_)) {
-        DropForbiddenCommittedChars(static_cast<QInputMethodEvent*>(event));
-        return false;
-    }
-    if (event->type() != QEvent::KeyPress) {
+    if (event->type() != QEvent::KeyPress || !IsEscKey(static_cast<QKeyEvent*>(event))) {
         return QWidget::eventFilter(watched, event);
     }
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == this) {
-        // The window's own keys, while it holds the focus itself; keys a control passed up stay
-        // the control's.
-        if (QApplication::focusWidget() == this && IsEsc(key)) {
-            StoreNoteAndEnd();
-            return true;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-    if (watched == nameBox_) {
-        return NameBoxKeyPress(key);
-    }
-    if (watched == prefixBox_) {
-        return PrefixBoxKeyPress(key);
-    }
-    if (IsEsc(key)) {
+    // Esc in the two option boxes, and in the window itself while it holds the focus; keys a
+    // control passed up stay the control's.
+    if (watched != this || QApplication::focusWidget() == this) {
         StoreNoteAndEnd();
         return true;
     }

@@ -1,52 +1,49 @@
 #pragma once
 
 #include "core/capture_snapshot.h"
-#include "core/folder_mode.h"
-#include "settings/load_settings.h"
-#include "settings/setting_values.h"
+#include "ui/logic/capture_window_logic.h"
+#include "ui/logic/window_layout.h"
 #include "ui/main/built_in_skin.h"
 #include "ui/main/capture_window_services.h"
 #include "ui/main/wait_cursor.h"
+#include "ui/main/window_drag.h"
 
-#include <QAccessible>
 #include <QPixmap>
-#include <QPoint>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollBar;
-class QTimer;
 
 namespace quorvel {
 
 class ClickArea;
-class NotePad;
+class NameBox;
+class NotePanel;
+class SettingsPanel;
 class ThreeStateCheckBox;
 
-// The main window: a skinned strip with the name box, folding out to the settings panel or the
-// note pad. Its handlers are wiring: the rules live in core/ and settings/.
-class CaptureWindow final : public QWidget, private SettingsControls {
+// The capture window: a skinned strip with the name box, folding out to the settings panel or
+// the note pad. It wires its parts to the window logic (ui/logic) and carries out the effects
+// the logic answers with; the rules live there, in core/ and in settings/.
+class CaptureWindow final : public QWidget {
     Q_OBJECT
 public:
     CaptureWindow(CaptureWindowServices services, CaptureWindowStart start);
     ~CaptureWindow() override;
 
-    // The start-up sequence after the instance check: folded height, skin, topmost, the folder
-    // counter, the settings, the snapshot. The window is shown afterwards (ShowCentred).
+    // The start-up sequence after the instance check: folded height, skin, topmost, the
+    // settings, the snapshot. The window is shown afterwards (ShowCentred).
     void Load();
     void ShowCentred();
 
     // Plays a cue when the sounds box is checked.
     void PlaySoundCue(std::string_view cueName);
-    // Stores the note, then ends the run. Every exit of a running instance goes through here.
+    // Stores the note when it changed, then ends the run. Every exit but the save's.
     void StoreNoteAndEnd();
 
     // The window's height in twips as the fold toggles read it.
@@ -57,17 +54,16 @@ public:
     int TransparencyAlpha() const;
 
     // The settings panel and the note pad are built when first unfolded (or when a screen
-    // reader is on): until then the values start-up gave them are held here. Each builds once;
-    // whoever reaches one of their controls before that builds it first.
+    // reader is on); whoever reaches one of their controls before that builds it first.
     void EnsurePanel();
     void EnsureNotePad();
 
     const CaptureSnapshot& snapshot() const { return snapshot_; }
-    int soundsAtLoad() const { return SoundsAtLoad; }
+    int soundsAtLoad() const { return soundsAtLoad_; }
     const QPixmap& skin() const { return skin_; }
 
 signals:
-    // The main window's parts that other windows open: the About window and the home page.
+    // What other windows answer: the About window and the home page.
     void aboutRequested();
     void homePageRequested();
 
@@ -81,112 +77,50 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void CreateControls();
-    void CreatePanel();
-    void CreateNotePad();
-    void NameControls();
+    void CreateStrip();
+    void NameStripControls();
+    void ConnectParts();
     void CreateShortcuts();
-    void ShowShortcutKeys();
-    // A screen reader sees every control, folded or not, as it always did.
-    void BuildAllForScreenReader();
-    // What the panel's controls hold, or held by the window until the panel is built.
-    QString PrefixText() const;
-    QString SaveFolderText() const;
-    int SoundsValue() const;
+    void ShowPanelShortcutKeys();
     void SetProgramIcon();
-    // Writes the note when it changed since it was last written; a note the run never touched
-    // keeps its stored text exactly.
-    void StoreNote();
-    // The stored note goes into the pad when the pad first opens: a long one is costly to lay out.
-    void LoadNoteIntoPad();
-    void NoteEdited();
-    QString NotePadText() const;
-    // Every text the name box takes is cut to fit a file name (core's FitName).
-    void SetName(const QString& name);
-    void KeepNameFitting();
-    void LoadSkin();
     void TakeSnapshot();
-    void ReadCapturedText();
+    void ReadClipboard();
     void CapturedTextArrived(ClipboardText text);
-    void ListenForLateText();
-    void ReadLateText();
-
-    // Handlers, named by control and event.
-    bool NameBoxKeyPress(QKeyEvent* event);
-    bool PrefixBoxKeyPress(QKeyEvent* event);
-    void PrefixChanged();
-    void CloseClicked();
-    void SettingsClicked();
-    void ClearNameClicked();
-    void PasteNameClicked();
-    void SaveClicked();
-    void NotePadClicked();
-    void SourceOptionClicked();
-    void FolderModeClicked();
-    void SoundsClicked();
-    void TransparencyChanged();
-    void ChooseSaveFolderClicked();
-
-    void SaveCapture();
+    // Carries the logic's answer out, in order.
+    void Apply(const WindowEffects& effects);
+    void Apply(WindowEffect effect);
     void RunSave();
     void AnnounceSaveFailure();
+    void HideNotePad();
 
-    // SettingsControls: what LoadSettings fills.
-    void SetSaveFolderText(const std::string& text) override;
-    void SetPrefixText(const std::string& text) override;
-    void SetTransparency(int alpha) override;
-    void SetSoundsValue(int value) override;
-    void SetNoteText(const std::string& text) override;
+    // Handlers, named by what they do.
+    void ClearNameClicked();
+    void PasteNameClicked();
+    void PrefixChanged();
+    void TransparencyChanged();
+    void SoundsClicked();
+    void ChooseSaveFolderClicked();
 
     CaptureWindowServices services_;
     CaptureWindowStart start_;
-
+    CaptureWindowLogic logic_;
     CaptureSnapshot snapshot_;
-    FolderModeCycle folderCycle_;
-    int SoundsAtLoad = 0;
-    // The panel's values while it is not built yet.
-    QString prefixText_;
-    QString saveFolderText_;
-    int transparency_ = DesignTransp;
-    int soundsValue_ = 0;
-    bool panelHeadingShown_ = true;
-    std::unique_ptr<QAccessible::ActivationObserver> screenReaderWatch_;
-    // The texts of the parts built later, translated when the window is made: the language is
-    // the one of the start, whenever they are built.
-    struct FoldedTexts {
-        QString heading, prefix, transparency, sounds, topmost, timeAndDate, folderPath,
-            chooseFolder, about, notes, notesScroll;
-    };
-    FoldedTexts foldedTexts_;
-    static FoldedTexts TranslateFoldedTexts();
-    float heightTwips_ = 4920.0F;
-    // Held while a save waits for the clipboard's text: the save runs when the text arrives.
+    int soundsAtLoad_ = 0;
+    float heightTwips_ = layout::DesignHeight;
+    std::unique_ptr<void, void (*)(void*)> screenReaderWatch_;
+    // Held while a save waits for the clipboard's text.
     std::optional<WaitCursor> saveWaitCursor_;
-    QString nameText_;       // the name box's last text that fitted
-    std::string noteAsRead_; // the stored note until the pad first opens
-    bool noteInPad_ = false;
-    bool loadingNote_ = false;
-    bool noteChanged_ = false; // since the note was last written
-    QTimer* noteStoreTimer_ = nullptr;
-    // Where the clipboard is given only to a focused window, the start-up read may come back
-    // unknown or empty: the first activation or clipboard change before the first focus reads
-    // it once more, and that answer is the snapshot.
-    enum class LateText { Off, Listening, Reading, Done };
-    LateText lateText_ = LateText::Off;
-    bool everActive_ = false;
+    std::chrono::steady_clock::time_point saveEndStart_;
     QMetaObject::Connection clipboardWatch_;
-    // Being made from the start of the constructor; LoadSkin takes it.
+    // Being made from the start of the constructor; Load takes it.
     std::optional<BuiltInSkin> builtInSkin_;
     QPixmap skin_;
-    QPoint dragOffset_;
-    bool draggingByHand_ = false;
+    WindowDrag drag_;
     bool firstPaintSeen_ = false;
 
-    // Controls: the Qt parent tree owns them. The panel's and the note pad's stay null until
-    // they are built.
-    ClickArea* aboutButton_ = nullptr;  // the program's icon: opens the About window
+    // The strip's controls (the Qt parent tree owns them) and the two parts that fold out.
     ClickArea* closeButton_ = nullptr;  // close mark: store the note and end
-    QLineEdit* nameBox_ = nullptr;      // the name box
+    NameBox* nameBox_ = nullptr;        // the name box
     QCheckBox* sourceOption_ = nullptr; // "Источник": add the source below the text
     ThreeStateCheckBox* folderModeBox_ = nullptr; // "Папка": the folder mode
     ClickArea* settingsButton_ = nullptr;         // tool: settings panel in or out
@@ -195,18 +129,8 @@ private:
     ClickArea* saveButton_ = nullptr;             // floppy: save
     ClickArea* homePageButton_ = nullptr;         // question mark: home page
     ClickArea* notePadButton_ = nullptr;          // chevron: note pad in or out
-    QLabel* panelHeading_ = nullptr;              // "Настройки:" heading of the panel
-    QLabel* prefixLabel_ = nullptr;               // "Префикс имени файла"
-    QLineEdit* prefixBox_ = nullptr;              // the prefix box
-    QLabel* transparencyLabel_ = nullptr;         // "Прозрачность"
-    QScrollBar* transparencyBar_ = nullptr;       // opacity, 255 at the left end to 32
-    ThreeStateCheckBox* soundsBox_ = nullptr;     // "Звуки"
-    QCheckBox* topmostBox_ = nullptr;             // "Поверх всех окон", shown only
-    QCheckBox* timeAndDateBox_ = nullptr; // "Вставлять время и дату", shown only
-    QLabel* saveFolderLabel_ = nullptr;   // "Путь сохранения файлов"
-    QLineEdit* saveFolderBox_ = nullptr;  // the save folder, read-only
-    QPushButton* saveFolderButton_ = nullptr; // ">": choose the save folder
-    NotePad* notePad_ = nullptr;              // the note pad
+    SettingsPanel* panel_ = nullptr;
+    NotePanel* notes_ = nullptr;
 };
 
 } // namespace quorvel

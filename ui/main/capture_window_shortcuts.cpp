@@ -3,7 +3,10 @@
 #include "ui/main/capture_window.h"
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
+#include "ui/main/name_box.h"
 #include "ui/main/note_pad.h"
+#include "ui/main/note_panel.h"
+#include "ui/main/settings_panel.h"
 
 #include <QCheckBox>
 #include <QKeySequence>
@@ -55,36 +58,36 @@ void CaptureWindow::CreateShortcuts() {
     // The panel's buttons answer their keys while folded too: the panel is built for them first.
     shortcut(QKeySequence(AboutKeys), [this] {
         EnsurePanel();
-        aboutButton_->click();
+        panel_->AboutButton()->click();
     });
     shortcut(QKeySequence(SoundsKeys), [this] {
         EnsurePanel();
-        soundsBox_->click();
+        panel_->SoundsBox()->click();
     });
     shortcut(QKeySequence(FolderKeys), [this] {
         EnsurePanel();
-        saveFolderButton_->click();
+        panel_->SaveFolderButton()->click();
     });
     // The two panel controls that have no click of their own take the focus, while the panel
     // shows them; a panel not built yet has never shown.
     const auto focusInPanel = [this](QWidget* control) {
         if (control != nullptr && control->isVisible() &&
-            (notePad_ == nullptr || !notePad_->isVisible()) &&
+            (!notes_->Built() || !notes_->Pad()->isVisible()) &&
             geometry().height() > control->geometry().bottom()) {
             control->setFocus(Qt::ShortcutFocusReason);
         }
     };
-    shortcut(QKeySequence(PrefixKeys), [this, focusInPanel] { focusInPanel(prefixBox_); });
+    shortcut(QKeySequence(PrefixKeys), [this, focusInPanel] { focusInPanel(panel_->PrefixBox()); });
     shortcut(QKeySequence(TransparencyKeys),
-             [this, focusInPanel] { focusInPanel(transparencyBar_); });
+             [this, focusInPanel] { focusInPanel(panel_->TransparencyBar()); });
 }
 
-void CaptureWindow::ShowShortcutKeys() {
-    ShowKeys(aboutButton_, QKeySequence(AboutKeys));
-    ShowKeys(soundsBox_, QKeySequence(SoundsKeys));
-    ShowKeys(saveFolderButton_, QKeySequence(FolderKeys));
-    ShowKeys(prefixBox_, QKeySequence(PrefixKeys));
-    ShowKeys(transparencyBar_, QKeySequence(TransparencyKeys));
+void CaptureWindow::ShowPanelShortcutKeys() {
+    ShowKeys(panel_->AboutButton(), QKeySequence(AboutKeys));
+    ShowKeys(panel_->SoundsBox(), QKeySequence(SoundsKeys));
+    ShowKeys(panel_->SaveFolderButton(), QKeySequence(FolderKeys));
+    ShowKeys(panel_->PrefixBox(), QKeySequence(PrefixKeys));
+    ShowKeys(panel_->TransparencyBar(), QKeySequence(TransparencyKeys));
 }
 
 } // namespace quorvel
