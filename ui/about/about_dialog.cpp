@@ -7,6 +7,7 @@
 #include "ui/about/about_accessible.h"
 #include "ui/about/about_constants.h"
 #include "ui/about/fire_layer.h"
+#include "ui/effects/twips.h"
 #include "ui/effects/window_effects.h"
 
 #include <QApplication>
@@ -30,15 +31,6 @@
 
 namespace quorvel {
 namespace {
-
-// The window's design lengths are twips, 15 to a pixel.
-constexpr int Px(int twips) {
-    return (twips + 7) / 15;
-}
-
-QRect TwipsRect(int left, int top, int width, int height) {
-    return {Px(left), Px(top), Px(width), Px(height)};
-}
 
 // The parts of the window that the fire paints.
 QRect FirePointArea() {
@@ -66,24 +58,19 @@ QFont AboutFont() {
 // A frame without caption, drawn as an etched box whose top edge sits half a line of text
 // below the frame's top, as a captioned frame's would; the stacked frames overlap by that much.
 // Screen readers are given it as a grouping with the name that the screen does not show.
-QFrame* CaptionlessFrame(const QString& name, const QString& accessibleName, const QRect& geometry,
+QFrame* CaptionlessFrame(const layout::ControlPlace& place, const QString& accessibleName,
                          QWidget* parent) {
-    auto* frame = new GroupFrame(parent);
-    frame->setObjectName(name);
+    auto* frame = Place(new GroupFrame(parent), place);
     frame->setAccessibleName(accessibleName);
-    frame->setGeometry(geometry);
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     constexpr int halfLine = 6;
-    frame->setFrameRect(QRect(0, halfLine, geometry.width(), geometry.height() - halfLine));
+    frame->setFrameRect(QRect(0, halfLine, frame->width(), frame->height() - halfLine));
     return frame;
 }
 
 template <typename Label = QLabel>
-QLabel* CentredLabel(const QString& name, const QString& text, const QRect& geometry,
-                     QWidget* parent) {
-    auto* label = new Label(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
+QLabel* CentredLabel(const layout::ControlPlace& place, const QString& text, QWidget* parent) {
+    auto* label = Place(new Label(text, parent), place);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setFont(AboutFont());
     return label;
@@ -100,7 +87,7 @@ AboutDialog::AboutDialog(PlayCueFn playSoundCue, UrlOpener& opener, QWidget* mai
     InstallAboutAccessibility();
     MarkAboutWindow(this);
     setWindowTitle(Text(about::Caption));
-    setFixedSize(213, 200);
+    setFixedSize(TwipsRect(layout::about::Window).size());
     PrepareWindowAlpha(this);
     // What a frame changes: the black point and the two strips, each an opaque layer of its
     // own, so the picture below is not painted again.
@@ -122,46 +109,38 @@ AboutDialog::AboutDialog(PlayCueFn playSoundCue, UrlOpener& opener, QWidget* mai
 AboutDialog::~AboutDialog() = default;
 
 void AboutDialog::CreateControls() {
-    picture_ = new QLabel(this);
-    picture_->setObjectName(QStringLiteral("picture"));
-    picture_->setGeometry(TwipsRect(60, 60, 3060, 1200));
+    picture_ = Place(new QLabel(this), layout::about::Picture);
     picture_->setPixmap(
         BuiltInPicture(resources::AtScale(resources::AboutPicturePath(), qApp->devicePixelRatio()),
                        resources::AboutPictureFormat));
     // What the picture shows, for screen readers; the flames over its ends are hidden from them.
     picture_->setAccessibleName(tr("Закат над озером среди елей"));
 
-    versionFrame_ = CaptionlessFrame(QStringLiteral("versionFrame"), tr("Версия"),
-                                     TwipsRect(60, 1260, 3075, 435), this);
-    versionLine_ = CentredLabel(QStringLiteral("versionLine"), Text(about::VersionLine),
-                                TwipsRect(60, 165, 2955, 195), versionFrame_);
+    versionFrame_ = CaptionlessFrame(layout::about::VersionFrame, tr("Версия"), this);
+    versionLine_ =
+        CentredLabel(layout::about::VersionLine, Text(about::VersionLine), versionFrame_);
 
-    authorFrame_ = CaptionlessFrame(QStringLiteral("authorFrame"), tr("Автор"),
-                                    TwipsRect(60, 1620, 3075, 435), this);
+    authorFrame_ = CaptionlessFrame(layout::about::AuthorFrame, tr("Автор"), this);
     authorFrame_->setEnabled(false);
-    authorLine_ = CentredLabel(QStringLiteral("authorLine"), Text(about::AuthorLine),
-                               TwipsRect(60, 170, 2955, 195), authorFrame_);
+    authorLine_ = CentredLabel(layout::about::AuthorLine, Text(about::AuthorLine), authorFrame_);
     // The frame is disabled only to take no input; its line reads like the others.
     QPalette palette = authorLine_->palette();
     palette.setColor(QPalette::Disabled, QPalette::WindowText,
                      palette.color(QPalette::Active, QPalette::WindowText));
     authorLine_->setPalette(palette);
 
-    linksFrame_ = CaptionlessFrame(QStringLiteral("linksFrame"), tr("Ссылки"),
-                                   TwipsRect(60, 1980, 3075, 615), this);
-    siteLink_ = CentredLabel<LinkLabel>(QStringLiteral("siteLink"), Text(about::SiteAddress),
-                                        TwipsRect(60, 130, 2955, 195), linksFrame_);
+    linksFrame_ = CaptionlessFrame(layout::about::LinksFrame, tr("Ссылки"), this);
+    siteLink_ =
+        CentredLabel<LinkLabel>(layout::about::SiteLink, Text(about::SiteAddress), linksFrame_);
     QFont underlined = siteLink_->font();
     underlined.setUnderline(true);
     siteLink_->setFont(underlined);
     siteLink_->installEventFilter(this);
-    mailLink_ = CentredLabel<LinkLabel>(QStringLiteral("mailLink"), Text(about::ContactAddress),
-                                        TwipsRect(60, 360, 2955, 195), linksFrame_);
+    mailLink_ =
+        CentredLabel<LinkLabel>(layout::about::MailLink, Text(about::ContactAddress), linksFrame_);
     mailLink_->installEventFilter(this);
 
-    okButton_ = new QPushButton(QStringLiteral("OK"), this);
-    okButton_->setObjectName(QStringLiteral("okButton"));
-    okButton_->setGeometry(TwipsRect(1020, 2655, 1155, 315));
+    okButton_ = Place(new QPushButton(QStringLiteral("OK"), this), layout::about::OkButton);
     okButton_->setFont(AboutFont());
     // Enter on the focused button presses it, as Space does.
     okButton_->setAutoDefault(true);

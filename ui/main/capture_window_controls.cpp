@@ -2,12 +2,12 @@
 // screen readers, the focus rules.
 #include "platform/qt/built_in_picture.h"
 #include "resources/resource_paths.h"
+#include "ui/effects/twips.h"
 #include "ui/main/capture_window.h"
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
 #include "ui/main/name_box.h"
 #include "ui/main/panel_style.h"
-#include "ui/main/twips.h"
 
 #include <QCheckBox>
 #include <QIcon>

@@ -1,6 +1,7 @@
 // The capture window carrying out the effects its logic answers with, in the order given.
 #include "core/save_capture.h"
 #include "platform/qt/log_category.h"
+#include "ui/effects/twips.h"
 #include "ui/main/capture_window.h"
 #include "ui/main/check_value.h"
 #include "ui/main/name_box.h"
@@ -8,7 +9,6 @@
 #include "ui/main/note_panel.h"
 #include "ui/main/save_log.h"
 #include "ui/main/settings_panel.h"
-#include "ui/main/twips.h"
 
 #include <QAccessible>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "ui/main/note_panel.h"
 
 #include "settings/setting_declarations.h"
+#include "ui/effects/twips.h"
 #include "ui/main/note_pad.h"
-#include "ui/main/twips.h"
 #include "ui/main/typed_keys.h"
 
 #include <QKeyEvent>

@@ -3,11 +3,11 @@
 #include "platform/qt/built_in_picture.h"
 #include "resources/resource_paths.h"
 #include "settings/setting_declarations.h"
+#include "ui/effects/twips.h"
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
 #include "ui/main/opacity_scroll_bar.h"
 #include "ui/main/panel_style.h"
-#include "ui/main/twips.h"
 #include "ui/main/typed_keys.h"
 
 #include <QApplication>

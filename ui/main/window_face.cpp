@@ -1,8 +1,8 @@
 #include "ui/main/window_face.h"
 
+#include "ui/effects/twips.h"
 #include "ui/effects/window_effects.h"
 #include "ui/main/focus_ring.h"
-#include "ui/main/twips.h"
 
 #include <QColor>
 #include <QPainter>
