@@ -1,10 +1,9 @@
 #include "app/open_about_from_main.h"
 #include "core/ui_language.h"
 #include "platform/qt/desktop_url_opener.h"
-#include "platform/qt/program_translation.h"
+#include "platform/qt/installed_translation.h"
 #include "platform/qt/qsettings_store.h"
 #include "platform/qt/qt_beeper.h"
-#include "platform/qt/qt_translations.h"
 #include "platform/qt/x_pixels_by_request.h"
 #include "platform/services/platform_services.h"
 #include "platform/sound/lazy_cue_player.h"
@@ -42,8 +41,8 @@ int main(int argc, char** argv) {
     // The program's texts and Qt's dialogs speak one language, whatever the locale.
     const QString uiLanguage =
         QString::fromStdString(UiLanguage(QLocale::system().name().toStdString()));
-    const ProgramTranslation programTexts(uiLanguage);
-    const QtTranslations qtTexts(uiLanguage);
+    const InstalledTranslation programTexts(ProgramTexts(), uiLanguage);
+    const InstalledTranslation qtTexts(QtTexts(), uiLanguage);
     // The clipboard's owner may take a while with a large text: the services ask it first thing.
     const PlatformServices os = MakePlatformServices();
 
