@@ -19,11 +19,11 @@ public:
     // the box, which re-enters Click nested, as the box's own change signal does.
     void Click(FolderMode boxValue, const std::function<void(FolderMode)>& setBoxValue);
     // Start-up sets the counter to 0 before the settings are read.
-    void Reset() { FolderModeStep = 0; }
-    int Step() const { return FolderModeStep; }
+    void Reset() { folderModeStep_ = 0; }
+    int Step() const { return folderModeStep_; }
 
 private:
-    int FolderModeStep = 0;
+    int folderModeStep_ = 0;
 };
 
 } // namespace quorvel

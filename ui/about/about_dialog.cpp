@@ -63,8 +63,8 @@ QFrame* CaptionlessFrame(const layout::ControlPlace& place, const QString& acces
     auto* frame = Place(new GroupFrame(parent), place);
     frame->setAccessibleName(accessibleName);
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    constexpr int halfLine = 6;
-    frame->setFrameRect(QRect(0, halfLine, frame->width(), frame->height() - halfLine));
+    constexpr int HalfLine = 6;
+    frame->setFrameRect(QRect(0, HalfLine, frame->width(), frame->height() - HalfLine));
     return frame;
 }
 

@@ -19,11 +19,11 @@ QAccessibleInterface* MainWindowInterface(const QString& className, QObject* obj
 } // namespace
 
 void InstallMainWindowAccessibility() {
-    static const bool installed = [] {
+    static const bool Installed = [] {
         QAccessible::installFactory(&MainWindowInterface);
         return true;
     }();
-    static_cast<void>(installed);
+    static_cast<void>(Installed);
 }
 
 } // namespace quorvel
