@@ -1,7 +1,6 @@
 #include "ui/main/capture_window.h"
 
 #include "core/name_rules.h"
-#include "core/save_capture.h"
 #include "platform/qt/log_category.h"
 #include "platform/services/key_input.h"
 #include "platform/services/taskbar_hint.h"
@@ -14,7 +13,6 @@
 #include "ui/main/name_box.h"
 #include "ui/main/note_pad.h"
 #include "ui/main/note_panel.h"
-#include "ui/main/save_log.h"
 #include "ui/main/screen_reader_watch.h"
 #include "ui/main/settings_panel.h"
 #include "ui/main/skin_file.h"
@@ -24,9 +22,7 @@
 #include "ui/main/window_face.h"
 #include "ui/picker/choose_save_folder.h"
 
-#include <QAccessible>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -35,7 +31,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
 #include <utility>
 
 namespace quorvel {
