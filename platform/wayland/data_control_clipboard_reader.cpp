@@ -76,7 +76,7 @@ DataControlClipboardReader::DataControlClipboardReader(std::unique_ptr<DataContr
                                                        std::chrono::milliseconds silenceLimit,
                                                        FirstRead firstRead,
                                                        std::chrono::milliseconds overallLimit)
-    : worker_(
+    : ThreadedClipboardReader(
           // A std::function must be copyable: the connection waits in a shared holder.
           [held = std::make_shared<std::unique_ptr<ClipboardReadSession>>(
                std::make_unique<DataControlReadSession>(
@@ -84,9 +84,5 @@ DataControlClipboardReader::DataControlClipboardReader(std::unique_ptr<DataContr
           firstRead) {}
 
 DataControlClipboardReader::~DataControlClipboardReader() = default;
-
-void DataControlClipboardReader::ReadText(std::function<void(ClipboardText)> done) {
-    worker_.ReadText(std::move(done));
-}
 
 } // namespace quorvel
