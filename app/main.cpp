@@ -1,17 +1,16 @@
+#include "app/open_about_from_main.h"
 #include "core/ui_language.h"
 #include "platform/qt/desktop_url_opener.h"
-#include "platform/qt/program_translation.h"
+#include "platform/qt/installed_translation.h"
 #include "platform/qt/qsettings_store.h"
 #include "platform/qt/qt_beeper.h"
-#include "platform/qt/qt_translations.h"
 #include "platform/qt/x_pixels_by_request.h"
 #include "platform/services/platform_services.h"
 #include "platform/sound/lazy_cue_player.h"
 #include "settings/default_save_folder.h"
 #include "settings/setting_declarations.h"
 #include "ui/about/about_window.h"
-#include "ui/about/open_about_from_main.h"
-#include "ui/main/form1.h"
+#include "ui/main/capture_window.h"
 #include "ui/picker/browse_for_folder.h"
 
 #include <QApplication>
@@ -42,8 +41,8 @@ int main(int argc, char** argv) {
     // The program's texts and Qt's dialogs speak one language, whatever the locale.
     const QString uiLanguage =
         QString::fromStdString(UiLanguage(QLocale::system().name().toStdString()));
-    const ProgramTranslation programTexts(uiLanguage);
-    const QtTranslations qtTexts(uiLanguage);
+    const InstalledTranslation programTexts(ProgramTexts(), uiLanguage);
+    const InstalledTranslation qtTexts(QtTexts(), uiLanguage);
     // The clipboard's owner may take a while with a large text: the services ask it first thing.
     const PlatformServices os = MakePlatformServices();
 
@@ -60,14 +59,14 @@ int main(int argc, char** argv) {
 
     fontWarmUp->Wait();
     pixelsByRequest.reset();
-    Form1Start start;
+    CaptureWindowStart start;
     start.sourceText = early.sourceText;
     start.defaultFolderText = DefaultSaveFolderText(programFolder);
     start.skinFiles = {QString::fromStdString(programFolder) + QStringLiteral("/Quorvel_skin.jpg"),
                        QFileInfo(settingsFile).absolutePath() +
                            QStringLiteral("/Quorvel_skin.jpg")};
 
-    Form1 form(
+    CaptureWindow form(
         {store, *os.clipboard, *os.clock, *os.files, beeper, *os.process, cues, urls, folderDialog},
         std::move(start));
     AboutWindow about([&form](std::string_view cue) { form.PlaySoundCue(cue); }, urls, &form);

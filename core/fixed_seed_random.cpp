@@ -5,8 +5,8 @@ namespace quorvel {
 double FixedSeedRandom::Next() {
     // The top 53 bits as a fraction: exact in a double and never 1.0, which
     // std::generate_canonical does not promise.
-    constexpr double scale = 1.0 / 9007199254740992.0; // 2^-53
-    return static_cast<double>(engine_() >> 11) * scale;
+    constexpr double Scale = 1.0 / 9007199254740992.0; // 2^-53
+    return static_cast<double>(engine_() >> 11) * Scale;
 }
 
 } // namespace quorvel

@@ -4,9 +4,9 @@ namespace quorvel {
 
 void FolderModeCycle::Click(FolderMode boxValue,
                             const std::function<void(FolderMode)>& setBoxValue) {
-    switch (FolderModeStep) {
+    switch (folderModeStep_) {
     case 0:
-        FolderModeStep = 1; // the user's click has just checked the box
+        folderModeStep_ = 1; // the user's click has just checked the box
         break;
     case 1:
         if (boxValue == FolderMode::PlainFile) {
@@ -14,10 +14,10 @@ void FolderModeCycle::Click(FolderMode boxValue,
             // step still at 1 and the value at 2, and only moves the step on.
             setBoxValue(FolderMode::FolderOnly);
         }
-        FolderModeStep = 2;
+        folderModeStep_ = 2;
         break;
     default:
-        FolderModeStep = 0; // the click on the grayed box has just cleared it
+        folderModeStep_ = 0; // the click on the grayed box has just cleared it
         break;
     }
 }

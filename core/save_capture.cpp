@@ -10,7 +10,9 @@ namespace {
 constexpr std::string_view LineEnd = "\r\n";
 
 SaveResult Fail(const FileStatus& status, SaveStep step, std::string path, Beeper& beeper) {
-    if (status.failure == FileFailure::BadFileName || status.failure == FileFailure::PathNotFound) {
+    // The two failures the design beeps for, its error numbers 52 (bad file name) and 76 (path
+    // not found): the user can mend either by changing the name or the folder.
+    if (status.failure == SaveFailure::BadName || status.failure == SaveFailure::FolderMissing) {
         beeper.Beep();
     }
     return {status, step, std::move(path)};
@@ -36,7 +38,7 @@ std::string TextFilePath(const SaveRequest& request) {
 SaveResult SaveCapture(const SaveRequest& request, FileSystem& files, Beeper& beeper) {
     const std::string ownFolder = request.folder + request.name;
     if (HoldsControlChar(request.name) || request.folder.find('\0') != std::string::npos) {
-        return Fail({FileFailure::BadFileName, 0}, SaveStep::CheckName, ownFolder, beeper);
+        return Fail({SaveFailure::BadName, 0}, SaveStep::CheckName, ownFolder, beeper);
     }
     if (request.mode == FolderMode::FolderOnly) {
         if (const FileStatus made = files.MakeFolder(ownFolder); !made.Ok()) {

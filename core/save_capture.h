@@ -23,7 +23,7 @@ struct SaveRequest {
     std::string folder; // F: the save folder, ending with the separator; nothing is added
     std::string name;   // N: the name box's text
     FolderMode mode = FolderMode::PlainFile;
-    bool withSource = false; // Check1
+    bool withSource = false; // the source option
     std::string_view capturedText;
     std::string_view sourceText;
 };
@@ -53,8 +53,8 @@ std::string TextFilePath(const SaveRequest& request);
 
 // Files the captured text away. A name or folder text with a control character (a NUL, which
 // would cut the path short, among them) is a bad file name, refused before any file step. On a
-// failing step it beeps for the numbers 52 and 76 and stays silent for others. The wait and the
-// end after a successful save are the caller's.
+// failing step it beeps for a bad name or a missing folder and stays silent for others. The wait
+// and the end after a successful save are the caller's.
 SaveResult SaveCapture(const SaveRequest& request, FileSystem& files, Beeper& beeper);
 
 } // namespace quorvel

@@ -6,19 +6,20 @@
 
 namespace quorvel {
 
-// The two failure numbers the save reacts to with a beep; every other failure is Other.
-enum class FileFailure {
-    None = 0,
-    BadFileName = 52,
-    PathNotFound = 76,
-    Other = -1,
+// Why a file step failed, as far as the save tells the causes apart: the two it beeps for, and
+// every other.
+enum class SaveFailure {
+    None,
+    BadName,       // a name or path no file may have
+    FolderMissing, // a folder on the path is not there
+    Other,
 };
 
 struct FileStatus {
-    FileFailure failure = FileFailure::None;
+    SaveFailure failure = SaveFailure::None;
     int error = 0; // the OS error behind the failure, for diagnostics only
 
-    bool Ok() const { return failure == FileFailure::None; }
+    bool Ok() const { return failure == SaveFailure::None; }
 };
 
 // Files as the save needs them. Paths are UTF-8 bytes.

@@ -11,15 +11,16 @@ namespace quorvel {
 class SettingsControls {
 public:
     virtual ~SettingsControls() = default;
-    virtual void SetSaveFolderText(const std::string& text) = 0; // Text6
-    virtual void SetPrefixText(const std::string& text) = 0;     // Text7
-    virtual void SetTransparency(int alpha) = 0;                 // HScroll1
-    virtual void SetSoundsValue(int value) = 0;                  // Check4: 0, 1 or 2
-    virtual void SetNoteText(const std::string& text) = 0;       // Text8
+    virtual void SetSaveFolderText(const std::string& text) = 0; // the save folder box
+    virtual void SetPrefixText(const std::string& text) = 0;     // the prefix box
+    virtual void SetTransparency(int alpha) = 0;                 // the transparency bar
+    virtual void SetSoundsValue(int value) = 0;                  // the sounds box: 0, 1 or 2
+    virtual void SetNoteText(const std::string& text) = 0;       // the note pad
 };
 
 // Reads the five settings once, in their fixed order, and applies them. soundsAtLoad is the
-// main window's SoundsAtLoad, set before Check4 so that the click start-up causes stays silent.
+// main window's SoundsAtLoad, set before the sounds box so that the click start-up causes stays
+// silent.
 void LoadSettings(SettingsStore& store, SettingsControls& controls,
                   const std::string& defaultFolderText, int& soundsAtLoad);
 

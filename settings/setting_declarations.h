@@ -37,7 +37,7 @@ inline const SettingValue<std::string> PrefixSetting{"Prefix", "Text-", setting_
 inline const SettingValue<int> TranspSetting{"Transp", DesignTransp, TranspFromText,
                                              setting_text::Decimal};
 
-// Check4's value: 0 off, 1 on, 2 the greyed state (off). Anything else reads as 0.
+// The sounds box's value: 0 off, 1 on, 2 the greyed state (off). Anything else reads as 0.
 inline const SettingValue<int> SoundsSetting{
     "Sounds", 0, [](std::string_view stored) { return std::optional<int>(SoundsFromText(stored)); },
     setting_text::Decimal};

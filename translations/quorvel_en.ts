@@ -2,18 +2,26 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
-    <name>quorvel::ChooseSaveFolder</name>
+    <name>quorvel::AboutDialog</name>
     <message>
-        <source>Выберите папку для сохранения</source>
-        <translation>Choose the folder for saving</translation>
+        <source>Закат над озером среди елей</source>
+        <translation>Sunset over a lake among fir trees</translation>
+    </message>
+    <message>
+        <source>Версия</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Автор</source>
+        <translation>Author</translation>
+    </message>
+    <message>
+        <source>Ссылки</source>
+        <translation>Links</translation>
     </message>
 </context>
 <context>
-    <name>quorvel::Form1</name>
-    <message>
-        <source>О программе</source>
-        <translation>About</translation>
-    </message>
+    <name>quorvel::CaptureWindow</name>
     <message>
         <source>Закрыть</source>
         <translation>Close</translation>
@@ -54,6 +62,16 @@
         <source>Папка</source>
         <translation>Folder</translation>
     </message>
+</context>
+<context>
+    <name>quorvel::ChooseSaveFolder</name>
+    <message>
+        <source>Выберите папку для сохранения</source>
+        <translation>Choose the folder for saving</translation>
+    </message>
+</context>
+<context>
+    <name>quorvel::NotePanel</name>
     <message>
         <source>Заметки</source>
         <translation>Notes</translation>
@@ -63,63 +81,12 @@
         <translation>Notes scrolling</translation>
     </message>
     <message>
-        <source>Выбрать папку сохранения файлов</source>
-        <translation>Choose the folder for saving files</translation>
-    </message>
-    <message>
-        <source>Настройки:</source>
-        <translation>Settings:</translation>
-    </message>
-    <message>
-        <source>Префикс имени файла</source>
-        <translation>File name prefix</translation>
-    </message>
-    <message>
-        <source>Прозрачность</source>
-        <translation>Transparency</translation>
-    </message>
-    <message>
-        <source>Звуки</source>
-        <translation>Sounds</translation>
-    </message>
-    <message>
-        <source>Поверх всех окон</source>
-        <translation>Always on top</translation>
-    </message>
-    <message>
-        <source>Вставлять время и дату</source>
-        <translation>Insert time and date</translation>
-    </message>
-    <message>
-        <source>Путь сохранения файлов</source>
-        <translation>Folder for saved files</translation>
-    </message>
-    <message>
         <source>Заметка заполнена: в ней нет места для новых символов</source>
         <translation>The note is full: there is no room in it for more characters</translation>
     </message>
     <message>
         <source>Заметка заполнена: вставлено %1 из %2 символов</source>
         <translation>The note is full: %1 of %2 characters were put in</translation>
-    </message>
-</context>
-<context>
-    <name>quorvel::Form2</name>
-    <message>
-        <source>Закат над озером среди елей</source>
-        <translation>Sunset over a lake among fir trees</translation>
-    </message>
-    <message>
-        <source>Версия</source>
-        <translation>Version</translation>
-    </message>
-    <message>
-        <source>Автор</source>
-        <translation>Author</translation>
-    </message>
-    <message>
-        <source>Ссылки</source>
-        <translation>Links</translation>
     </message>
 </context>
 <context>
@@ -155,6 +122,45 @@
     <message>
         <source>Текст не сохранён: текст из буфера обмена не прочитан</source>
         <translation>The text was not saved: the clipboard’s text could not be read</translation>
+    </message>
+</context>
+<context>
+    <name>quorvel::SettingsPanel</name>
+    <message>
+        <source>Настройки:</source>
+        <translation>Settings:</translation>
+    </message>
+    <message>
+        <source>Префикс имени файла</source>
+        <translation>File name prefix</translation>
+    </message>
+    <message>
+        <source>Прозрачность</source>
+        <translation>Transparency</translation>
+    </message>
+    <message>
+        <source>Звуки</source>
+        <translation>Sounds</translation>
+    </message>
+    <message>
+        <source>Поверх всех окон</source>
+        <translation>Always on top</translation>
+    </message>
+    <message>
+        <source>Вставлять время и дату</source>
+        <translation>Insert time and date</translation>
+    </message>
+    <message>
+        <source>Путь сохранения файлов</source>
+        <translation>Folder for saved files</translation>
+    </message>
+    <message>
+        <source>Выбрать папку сохранения файлов</source>
+        <translation>Choose the folder for saving files</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
     </message>
 </context>
 </TS>

@@ -307,9 +307,9 @@ AboutOpen MeasureAbout(const Program& program, MapFocusWatch& watch, int measure
         throw std::runtime_error(program.label + ": no focused window for the About count");
     }
     watch.Forget();
-    watch.ClickAt(mapped->client, 18, 66); // Image3, the settings tool
+    watch.ClickAt(mapped->client, 18, 66); // the settings button, a tool
     std::this_thread::sleep_for(milliseconds(300));
-    watch.ClickAt(mapped->client, 232, 172); // Image1, the icon in the panel
+    watch.ClickAt(mapped->client, 232, 172); // the About button, the icon in the panel
     if (!watch.WaitForMap("About Quorvel", Clock::now() + seconds(10))) {
         throw std::runtime_error(program.label + ": the About window did not open");
     }

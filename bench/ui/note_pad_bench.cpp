@@ -7,7 +7,7 @@
 #include "tests/picker/scripted_folder_dialog.h"
 #include "tests/support/recorders.h"
 #include "tests/support/temp_folder.h"
-#include "ui/main/form1.h"
+#include "ui/main/capture_window.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -52,18 +52,18 @@ double RunMs(std::size_t bytes, Measure measure) {
     test::RecordingCuePlayer cues;
     test::RecordingUrlOpener urls;
     test::ScriptedFolderDialog folderDialog;
-    Form1 form(
-        Form1Services{store, clipboard, clock, files, beeper, process, cues, urls, folderDialog},
-        Form1Start{"", folder.path() + "/", {}});
+    CaptureWindow form(CaptureWindowServices{store, clipboard, clock, files, beeper, process, cues,
+                                             urls, folderDialog},
+                       CaptureWindowStart{"", folder.path() + "/", {}});
     form.Load();
     form.ShowCentred();
     QCoreApplication::processEvents();
 
-    auto* chevron = form.findChild<QWidget*>(QStringLiteral("Image8"));
+    auto* chevron = form.findChild<QWidget*>(QStringLiteral("notePadButton"));
     auto start = std::chrono::steady_clock::now();
     QTest::mouseClick(chevron, Qt::LeftButton, {}, chevron->rect().center());
     // The pad is built on its first unfold.
-    auto* pad = form.findChild<QPlainTextEdit*>(QStringLiteral("Text8"));
+    auto* pad = form.findChild<QPlainTextEdit*>(QStringLiteral("notePad"));
     QCoreApplication::processEvents();
     static_cast<void>(form.grab()); // draws the window and the pad now, layout included
     auto end = std::chrono::steady_clock::now();

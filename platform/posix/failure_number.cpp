@@ -4,19 +4,19 @@
 
 namespace quorvel {
 
-FileFailure FailureFromErrno(int error) {
+SaveFailure FailureFromErrno(int error) {
     switch (error) {
     case 0:
-        return FileFailure::None;
+        return SaveFailure::None;
     case ENOENT:
     case ENOTDIR:
-        return FileFailure::PathNotFound;
+        return SaveFailure::FolderMissing;
     case EINVAL:
     case EILSEQ:
     case ENAMETOOLONG:
-        return FileFailure::BadFileName;
+        return SaveFailure::BadName;
     default:
-        return FileFailure::Other;
+        return SaveFailure::Other;
     }
 }
 

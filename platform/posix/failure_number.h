@@ -4,7 +4,8 @@
 
 namespace quorvel {
 
-// Maps an errno value onto the save's failure numbers.
-FileFailure FailureFromErrno(int error);
+// Maps an errno value onto the save's failure causes: the errors the design numbers 76 (path not
+// found) give FolderMissing, those it numbers 52 (bad file name) give BadName.
+SaveFailure FailureFromErrno(int error);
 
 } // namespace quorvel

@@ -20,7 +20,7 @@ FileStatus FromErrno(int error) {
 }
 
 FileStatus BadName(int error) {
-    return {FileFailure::BadFileName, error};
+    return {SaveFailure::BadName, error};
 }
 
 // A path the C calls would cut at an embedded NUL names some other file.
@@ -127,7 +127,7 @@ FileStatus PosixFileSystem::AppendDurably(const std::string& path,
     if (journal_.MayHoldEntry()) {
         if (const JournalRecovery left = journal_.Recover();
             left.outcome == RecoveryOutcome::Failed) {
-            return {FileFailure::Other, left.error};
+            return {SaveFailure::Other, left.error};
         }
     }
     // Non-blocking, so a named pipe at the path cannot hold the open (or the window) forever.
@@ -155,7 +155,7 @@ FileStatus PosixFileSystem::AppendDurably(const std::string& path,
                                  static_cast<std::uint64_t>(before.st_size)};
         if (const int error = journal_.Record(entry); error != 0) {
             ForgetCreated(path, created);
-            return {FileFailure::Other, error};
+            return {SaveFailure::Other, error};
         }
     }
     // A character device (/dev/full, /dev/null) keeps O_NONBLOCK: a terminal cannot stall the

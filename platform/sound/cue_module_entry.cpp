@@ -5,6 +5,7 @@
 #include <exception>
 #include <type_traits>
 
+// NOLINTNEXTLINE(readability-identifier-naming): the C name the loader looks up
 extern "C" __attribute__((visibility("default"))) quorvel::CuePlayer* quorvel_make_cue_player() {
     try {
         return new quorvel::QtCuePlayer();

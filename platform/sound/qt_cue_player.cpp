@@ -17,12 +17,12 @@ namespace {
 
 // How long the player's end waits for a sound server that does not answer; the sound thread is
 // then left to the ending process rather than holding it up.
-constexpr int kShutdownWaitMs = 2000;
+constexpr int ShutdownWaitMs = 2000;
 
 // The sound system reports a missing server or device on the thread that asked. The cue is then
 // lost on purpose, so those reports are dropped; every other thread's messages pass on, and so
 // do the player's own (quorvel.sound), which are heard only when asked for.
-thread_local bool t_soundThread = false;
+thread_local bool g_soundThread = false;
 std::atomic<QtMessageHandler> g_previousHandler = nullptr;
 
 void DropSoundThreadMessages(QtMsgType type, const QMessageLogContext& context,
@@ -30,7 +30,7 @@ void DropSoundThreadMessages(QtMsgType type, const QMessageLogContext& context,
     const QtMessageHandler previous = g_previousHandler.load();
     const bool ours = context.category != nullptr &&
                       std::strcmp(context.category, soundLog().categoryName()) == 0;
-    if ((t_soundThread && !ours) || previous == nullptr) {
+    if ((g_soundThread && !ours) || previous == nullptr) {
         return;
     }
     previous(type, context, message);
@@ -52,7 +52,7 @@ QtCuePlayer::~QtCuePlayer() {
             QThread::currentThread()->quit();
         },
         Qt::QueuedConnection);
-    if (!thread_->wait(QDeadlineTimer(kShutdownWaitMs))) {
+    if (!thread_->wait(QDeadlineTimer(ShutdownWaitMs))) {
         // The thread is stuck inside the sound system: destroying it now would abort the
         // process, so it stays with the process until it ends.
         (void)thread_.release();
@@ -84,7 +84,7 @@ void QtCuePlayer::StartSoundThread() {
     }
     thread_ = std::make_unique<QThread>();
     thread_->setObjectName(QStringLiteral("quorvel-sound"));
-    QObject::connect(thread_.get(), &QThread::started, [] { t_soundThread = true; });
+    QObject::connect(thread_.get(), &QThread::started, [] { g_soundThread = true; });
     output_ = std::make_unique<CueOutput>();
     output_->moveToThread(thread_.get());
     thread_->start();

@@ -6,8 +6,8 @@
 namespace quorvel {
 namespace {
 
-constexpr std::size_t kChunkHeader = 8;
-constexpr std::size_t kPcmFormatSize = 16;
+constexpr std::size_t ChunkHeader = 8;
+constexpr std::size_t PcmFormatSize = 16;
 
 std::uint32_t ReadU32(std::span<const std::byte> bytes, std::size_t at) {
     return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
@@ -33,12 +33,12 @@ std::optional<WavImage> ParseWavImage(std::span<const std::byte> image) {
     WavImage result;
     bool haveFormat = false;
     std::size_t at = 12;
-    while (image.size() - at >= kChunkHeader) {
+    while (image.size() - at >= ChunkHeader) {
         const std::size_t size = ReadU32(image, at + 4);
-        const std::size_t body = at + kChunkHeader;
+        const std::size_t body = at + ChunkHeader;
         const std::size_t left = image.size() - body;
         if (TagIs(image, at, "fmt ")) {
-            if (size < kPcmFormatSize || left < kPcmFormatSize) {
+            if (size < PcmFormatSize || left < PcmFormatSize) {
                 return std::nullopt;
             }
             const std::uint16_t formatTag = ReadU16(image, body);

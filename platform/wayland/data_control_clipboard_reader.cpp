@@ -81,7 +81,7 @@ DataControlClipboardReader::DataControlClipboardReader(std::unique_ptr<DataContr
                                                        FirstRead firstRead,
                                                        std::chrono::milliseconds overallLimit,
                                                        std::string socket)
-    : worker_(
+    : ThreadedClipboardReader(
           // A std::function must be copyable: the connection waits in a shared holder.
           [held = std::make_shared<std::unique_ptr<ClipboardReadSession>>(
                std::make_unique<DataControlReadSession>(std::move(session), silenceLimit,
@@ -91,9 +91,5 @@ DataControlClipboardReader::DataControlClipboardReader(std::unique_ptr<DataContr
           firstRead) {}
 
 DataControlClipboardReader::~DataControlClipboardReader() = default;
-
-void DataControlClipboardReader::ReadText(std::function<void(ClipboardText)> done) {
-    worker_.ReadText(std::move(done));
-}
 
 } // namespace quorvel

@@ -12,15 +12,8 @@ namespace quorvel {
 
 // Reads the Wayland selection through the compositor's data-control protocol, which needs no
 // surface and no keyboard focus, over a connection of its own, through a ClipboardReadWorker.
-class DataControlClipboardReader final : public ClipboardReader {
+class DataControlClipboardReader final : public ThreadedClipboardReader {
 public:
-    using FirstRead = ClipboardReadWorker::FirstRead;
-
-    static constexpr std::chrono::milliseconds DefaultSilenceLimit =
-        ClipboardReadSession::DefaultSilenceLimit;
-    static constexpr std::chrono::milliseconds DefaultOverallLimit =
-        ClipboardReadSession::DefaultOverallLimit;
-
     // Nothing when `socket` (empty: WAYLAND_DISPLAY) names no compositor or it offers no
     // data-control protocol. Throws std::system_error when the wake descriptor or the thread
     // cannot be made.
@@ -33,17 +26,10 @@ public:
     DataControlClipboardReader& operator=(const DataControlClipboardReader&) = delete;
     ~DataControlClipboardReader() override;
 
-    void ReadText(std::function<void(ClipboardText)> done) override;
-
-    // True when the answer read at once has arrived and waits for the first ReadText.
-    bool HoldsFirstAnswer() const { return worker_.HoldsFirstAnswer(); }
-
 private:
     DataControlClipboardReader(std::unique_ptr<DataControlSession> session,
                                std::chrono::milliseconds silenceLimit, FirstRead firstRead,
                                std::chrono::milliseconds overallLimit, std::string socket);
-
-    ClipboardReadWorker worker_;
 };
 
 } // namespace quorvel

@@ -4,7 +4,8 @@
 
 namespace quorvel {
 
-// Maps a Windows error code (GetLastError) onto the save's failure numbers.
-FileFailure FailureFromWin32Error(unsigned long error);
+// Maps a Windows error code (GetLastError) onto the save's failure causes: the errors the design
+// numbers 76 (path not found) give FolderMissing, those it numbers 52 (bad file name) give BadName.
+SaveFailure FailureFromWin32Error(unsigned long error);
 
 } // namespace quorvel

@@ -18,7 +18,7 @@ FileStatus FromError(DWORD error) {
 }
 
 FileStatus BadName(DWORD error) {
-    return {FileFailure::BadFileName, static_cast<int>(error)};
+    return {SaveFailure::BadName, static_cast<int>(error)};
 }
 
 bool IsFolder(const std::wstring& path) {
@@ -97,7 +97,7 @@ FileStatus Win32FileSystem::AppendDurably(const std::string& path,
     // would overwrite it, and its torn record would stay for good.
     if (const Win32JournalRecovery left = journal_.Recover();
         left.outcome == RecoveryOutcome::Failed) {
-        return {FileFailure::Other, static_cast<int>(left.error)};
+        return {SaveFailure::Other, static_cast<int>(left.error)};
     }
     // FILE_APPEND_DATA alone: every write lands at the end, whoever else writes the file.
     // FILE_READ_ATTRIBUTES: the journal takes the file's identity from this handle.
@@ -126,7 +126,7 @@ FileStatus Win32FileSystem::AppendDurably(const std::string& path,
     if (const DWORD error = journal_.Record(before); error != 0) {
         file.Close();
         forgetCreated();
-        return {FileFailure::Other, static_cast<int>(error)};
+        return {SaveFailure::Other, static_cast<int>(error)};
     }
     DWORD error = WritePieces(file.get(), pieces);
     if (error == 0 && !::FlushFileBuffers(file.get())) {

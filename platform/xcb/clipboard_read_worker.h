@@ -11,6 +11,7 @@
 #include <optional>
 #include <stop_token>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace quorvel {
@@ -91,6 +92,32 @@ private:
     std::mutex mutex_;
     std::vector<Done> waiting_;
     std::jthread worker_; // last: stopped and joined before everything above goes
+};
+
+// The skeleton every threaded clipboard reader shares: the reads run on a ClipboardReadWorker,
+// and the protocol's part is the session it opens.
+class ThreadedClipboardReader : public ClipboardReader {
+public:
+    using FirstRead = ClipboardReadWorker::FirstRead;
+
+    static constexpr std::chrono::milliseconds DefaultSilenceLimit =
+        ClipboardReadSession::DefaultSilenceLimit;
+    static constexpr std::chrono::milliseconds DefaultOverallLimit =
+        ClipboardReadSession::DefaultOverallLimit;
+
+    void ReadText(std::function<void(ClipboardText)> done) override {
+        worker_.ReadText(std::move(done));
+    }
+    // True when the answer read at once has arrived and waits for the first ReadText.
+    bool HoldsFirstAnswer() const { return worker_.HoldsFirstAnswer(); }
+
+protected:
+    // Throws std::system_error when the wake descriptor or the thread cannot be made.
+    ThreadedClipboardReader(ClipboardReadWorker::OpenSession open, FirstRead firstRead)
+        : worker_(std::move(open), firstRead) {}
+
+private:
+    ClipboardReadWorker worker_;
 };
 
 } // namespace quorvel

@@ -41,17 +41,13 @@ private:
 
 XcbClipboardReader::XcbClipboardReader(std::chrono::milliseconds silenceLimit, FirstRead firstRead,
                                        std::chrono::milliseconds overallLimit)
-    : underWayland_(UnderWayland()),
-      worker_(
+    : ThreadedClipboardReader(
           [silenceLimit, overallLimit]() -> std::unique_ptr<ClipboardReadSession> {
               return std::make_unique<XcbReadSession>(silenceLimit, overallLimit);
           },
-          firstRead) {}
+          firstRead),
+      underWayland_(UnderWayland()) {}
 
 XcbClipboardReader::~XcbClipboardReader() = default;
-
-void XcbClipboardReader::ReadText(std::function<void(ClipboardText)> done) {
-    worker_.ReadText(std::move(done));
-}
 
 } // namespace quorvel

@@ -9,15 +9,8 @@ namespace quorvel {
 
 // Reads CLIPBOARD over an X connection of its own, through a ClipboardReadWorker: a slow, silent
 // or huge owner never holds up the window.
-class XcbClipboardReader final : public ClipboardReader {
+class XcbClipboardReader final : public ThreadedClipboardReader {
 public:
-    using FirstRead = ClipboardReadWorker::FirstRead;
-
-    static constexpr std::chrono::milliseconds DefaultSilenceLimit =
-        ClipboardReadSession::DefaultSilenceLimit;
-    static constexpr std::chrono::milliseconds DefaultOverallLimit =
-        ClipboardReadSession::DefaultOverallLimit;
-
     // Throws std::system_error when the wake descriptor or the thread cannot be made.
     explicit XcbClipboardReader(std::chrono::milliseconds silenceLimit = DefaultSilenceLimit,
                                 FirstRead firstRead = FirstRead::WhenAsked,
@@ -26,16 +19,11 @@ public:
     XcbClipboardReader& operator=(const XcbClipboardReader&) = delete;
     ~XcbClipboardReader() override;
 
-    void ReadText(std::function<void(ClipboardText)> done) override;
     // Under Xwayland the compositor's bridge answers only while a window of ours has the focus.
     bool ReadsWithoutFocus() const override { return !underWayland_; }
 
-    // True when the answer read at once has arrived and waits for the first ReadText.
-    bool HoldsFirstAnswer() const { return worker_.HoldsFirstAnswer(); }
-
 private:
     const bool underWayland_;
-    ClipboardReadWorker worker_;
 };
 
 } // namespace quorvel

@@ -25,14 +25,14 @@ FOLDED, UNFOLDED = 88, 229  # the window's heights in pixels: 1320 and 3430 twip
 
 # The picture buttons by object name, and their names in the program's Russian.
 PICTURE_BUTTONS = {
-    "Image1": "О программе",
-    "Image2": "Закрыть",
-    "Image3": "Настройки",
-    "Image4": "Очистить имя",
-    "Image5": "Вставить имя из буфера обмена",
-    "Image6": "Сохранить",
-    "Image7": "Домашняя страница",
-    "Image8": "Блокнот",
+    "aboutButton": "О программе",
+    "closeButton": "Закрыть",
+    "settingsButton": "Настройки",
+    "clearNameButton": "Очистить имя",
+    "pasteNameButton": "Вставить имя из буфера обмена",
+    "saveButton": "Сохранить",
+    "homePageButton": "Домашняя страница",
+    "notePadButton": "Блокнот",
 }
 
 
@@ -231,7 +231,7 @@ class ProgramCase(unittest.TestCase):
         return about
 
     def about_button_name(self):
-        return PICTURE_BUTTONS["Image1"]
+        return PICTURE_BUTTONS["aboutButton"]
 
     def assert_about_named_in(self, language):
         """About's picture and boxes carry their names in the language; the rest as they are."""
@@ -275,12 +275,12 @@ class ScreenReaderView(ProgramCase):
 
     def test_every_showing_control_has_a_role_and_a_name(self):
         self.assert_every_showing_control_named(self.window)
-        press(self.button("Image3"))  # the settings panel
+        press(self.button("settingsButton"))  # the settings panel
         wait_for(lambda: self.height() == UNFOLDED, "the settings panel")
         self.assert_every_showing_control_named(self.window)
-        press(self.button("Image3"))
+        press(self.button("settingsButton"))
         wait_for(lambda: self.height() == FOLDED, "folded")
-        press(self.button("Image8"))  # the note pad
+        press(self.button("notePadButton"))  # the note pad
         wait_for(lambda: showing(self.find(self.window, name="Заметки")), "the note pad")
         self.assertEqual(self.height(), UNFOLDED)
         self.assert_every_showing_control_named(self.window)
@@ -305,14 +305,14 @@ class ScreenReaderView(ProgramCase):
                          (32.0, 255.0, 255.0))
 
     def test_clear_and_paste_act_on_the_name_box(self):
-        press(self.button("Image4"))
+        press(self.button("clearNameButton"))
         wait_for(lambda: self.name_box().queryText().characterCount == 0, "a cleared name")
-        press(self.button("Image5"))
+        press(self.button("pasteNameButton"))
         text = self.name_box().queryText()
         wait_for(lambda: text.getText(0, -1) == CLIPBOARD_TEXT, "the pasted name")
 
     def test_about_opens_as_a_dialog_with_links(self):
-        press(self.button("Image1"))
+        press(self.button("aboutButton"))
         about = wait_for(lambda: self.find(self.app, role=pyatspi.ROLE_DIALOG), "the About dialog")
         wait_for(lambda: showing(about), "the About dialog shown")
         self.assertTrue(about.name)
@@ -329,7 +329,7 @@ class ScreenReaderView(ProgramCase):
         self.assert_about_named_in("ru")
 
     def test_save_files_the_text_and_ends(self):
-        press(self.button("Image6"))
+        press(self.button("saveButton"))
         self.assertEqual(self.program.wait(timeout=PATIENCE), 0)
         files = os.listdir(self.desktop.save_folder)
         self.assertEqual(len(files), 1, files)
@@ -337,7 +337,7 @@ class ScreenReaderView(ProgramCase):
             self.assertIn(CLIPBOARD_TEXT.encode(), saved.read())
 
     def test_close_ends_the_program(self):
-        press(self.button("Image2"))
+        press(self.button("closeButton"))
         self.assertEqual(self.program.wait(timeout=PATIENCE), 0)
 
 
@@ -363,20 +363,20 @@ class FoldedStates(ProgramCase):
         wait_for(lambda: self.height() == FOLDED, "folded at start")
         for node in self.panel_controls() + [note]:
             self.assertFalse(self.states_of(node).contains(pyatspi.STATE_SHOWING), node.name)
-        press(self.button("Image3"))  # the settings panel
+        press(self.button("settingsButton"))  # the settings panel
         wait_for(lambda: self.height() == UNFOLDED, "the settings panel")
         for node in self.panel_controls():
             wait_for(lambda: self.states_of(node).contains(pyatspi.STATE_SHOWING),
                      node.name + " showing on the panel")
         self.assertFalse(self.states_of(note).contains(pyatspi.STATE_SHOWING))
-        press(self.button("Image8"))  # folds
+        press(self.button("notePadButton"))  # folds
         wait_for(lambda: self.height() == FOLDED, "folded again")
         for node in self.panel_controls():
             wait_for(lambda: not self.states_of(node).contains(pyatspi.STATE_SHOWING),
                      node.name + " out of sight")
-        press(self.button("Image8"))  # the note pad
+        press(self.button("notePadButton"))  # the note pad
         wait_for(lambda: self.states_of(note).contains(pyatspi.STATE_SHOWING), "the note pad")
-        press(self.button("Image8"))  # folds, the focus staying in the note
+        press(self.button("notePadButton"))  # folds, the focus staying in the note
         wait_for(lambda: not self.states_of(note).contains(pyatspi.STATE_SHOWING),
                  "the note pad out of sight")
 
@@ -394,7 +394,7 @@ class Descriptions(ProgramCase):
     """What a screen reader reads as a control's description: what it is for, then its keys."""
 
     def test_every_description_with_keys_names_its_control_first(self):
-        press(self.button("Image3"))
+        press(self.button("settingsButton"))
         wait_for(lambda: self.height() == UNFOLDED, "the settings panel")
         with_keys = {}
         for node in walk(self.window):
@@ -427,7 +427,7 @@ class FailedSave(ProgramCase):
         listener = Atspi.EventListener.new(heard)
         listener.register("object:property-change:accessible-description")
         self.addCleanup(listener.deregister, "object:property-change:accessible-description")
-        press(self.button("Image6"))
+        press(self.button("saveButton"))
         context = GLib.MainContext.default()
 
         def heard_one():
@@ -440,7 +440,7 @@ class FailedSave(ProgramCase):
         self.assertEqual(os.listdir(self.desktop.save_folder), [])
 
     def test_a_failed_save_shows_an_alert_naming_the_folder(self):
-        press(self.button("Image6"))
+        press(self.button("saveButton"))
         app = self.find_application()
 
         def alert():

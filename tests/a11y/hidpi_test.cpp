@@ -1,6 +1,6 @@
 // The window on a screen of two device pixels to a pixel: the built-in pictures come from their
 // @2x images, not blown up from the 1x ones.
-#include "tests/ui_main/form1_fixture.h"
+#include "tests/ui_main/capture_window_fixture.h"
 
 #include <QApplication>
 #include <QImage>
@@ -36,7 +36,7 @@ QImage Crop(const QImage& image, const QRect& logical, int scale) {
                       logical.height() * scale);
 }
 
-TEST_F(Form1Test, AtTwiceTheScaleTheSkinIsItsSharpPicture) {
+TEST_F(CaptureWindowTest, AtTwiceTheScaleTheSkinIsItsSharpPicture) {
     ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
     Start();
     const QImage shot = form_->grab().toImage();

@@ -5,7 +5,7 @@
 namespace quorvel::test {
 
 void AboutFixture::SetUp() {
-    main_.setObjectName(QStringLiteral("Form1"));
+    main_.setObjectName(QStringLiteral("CaptureWindow"));
     main_.resize(320, 88);
     main_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main_));

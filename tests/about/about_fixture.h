@@ -19,7 +19,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    Form2& form() { return about_.Get(); }
+    AboutDialog& form() { return about_.Get(); }
     template <typename T> T* control(const char* name) {
         return form().findChild<T*>(QString::fromLatin1(name));
     }

@@ -37,34 +37,34 @@ void PrintTo(const PlaceCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class Form2PlaceTest : public AboutFixture, public testing::WithParamInterface<PlaceCase> {};
+class AboutDialogPlaceTest : public AboutFixture, public testing::WithParamInterface<PlaceCase> {};
 
-TEST_P(Form2PlaceTest, SitsWhereTheLayoutPutsIt) {
+TEST_P(AboutDialogPlaceTest, SitsWhereTheLayoutPutsIt) {
     auto* widget = control<QWidget>(GetParam().name);
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(GetParam().parent));
     EXPECT_EQ(widget->geometry(), GetParam().geometry);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layout, Form2PlaceTest,
-                         testing::Values(PlaceCase{"Image1", "Form2", {4, 4, 204, 80}},
-                                         PlaceCase{"Frame1", "Form2", {4, 84, 205, 29}},
-                                         PlaceCase{"Label1", "Frame1", {4, 11, 197, 13}},
-                                         PlaceCase{"Frame2", "Form2", {4, 108, 205, 29}},
-                                         PlaceCase{"Label2", "Frame2", {4, 11, 197, 13}},
-                                         PlaceCase{"Frame3", "Form2", {4, 132, 205, 41}},
-                                         PlaceCase{"Label3", "Frame3", {4, 9, 197, 13}},
-                                         PlaceCase{"Label4", "Frame3", {4, 24, 197, 13}},
-                                         PlaceCase{"Command1", "Form2", {68, 177, 77, 21}}),
+INSTANTIATE_TEST_SUITE_P(Layout, AboutDialogPlaceTest,
+                         testing::Values(PlaceCase{"picture", "AboutDialog", {4, 4, 204, 80}},
+                                         PlaceCase{"versionFrame", "AboutDialog", {4, 84, 205, 29}},
+                                         PlaceCase{"versionLine", "versionFrame", {4, 11, 197, 13}},
+                                         PlaceCase{"authorFrame", "AboutDialog", {4, 108, 205, 29}},
+                                         PlaceCase{"authorLine", "authorFrame", {4, 11, 197, 13}},
+                                         PlaceCase{"linksFrame", "AboutDialog", {4, 132, 205, 41}},
+                                         PlaceCase{"siteLink", "linksFrame", {4, 9, 197, 13}},
+                                         PlaceCase{"mailLink", "linksFrame", {4, 24, 197, 13}},
+                                         PlaceCase{"okButton", "AboutDialog", {68, 177, 77, 21}}),
                          [](const testing::TestParamInfo<PlaceCase>& test_info) {
                              return test_info.param.name;
                          });
 
-using Form2Test = AboutFixture;
+using AboutDialogTest = AboutFixture;
 
-TEST_F(Form2Test, IsAFixedTopmostToolWindowWithAClosingTitleBarOnly) {
-    Form2& about = form();
-    EXPECT_EQ(about.objectName(), QStringLiteral("Form2"));
+TEST_F(AboutDialogTest, IsAFixedTopmostToolWindowWithAClosingTitleBarOnly) {
+    AboutDialog& about = form();
+    EXPECT_EQ(about.objectName(), QStringLiteral("AboutDialog"));
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Quorvel"));
     EXPECT_EQ(about.minimumSize(), QSize(213, 200));
     EXPECT_EQ(about.maximumSize(), QSize(213, 200));
@@ -80,42 +80,43 @@ TEST_F(Form2Test, IsAFixedTopmostToolWindowWithAClosingTitleBarOnly) {
     EXPECT_FALSE(about.isVisible()) << "made hidden";
 }
 
-TEST_F(Form2Test, ShowsThePictureAndTheTexts) {
-    const QPixmap picture = control<QLabel>("Image1")->pixmap();
+TEST_F(AboutDialogTest, ShowsThePictureAndTheTexts) {
+    const QPixmap picture = control<QLabel>("picture")->pixmap();
     EXPECT_EQ(picture.size(), QSize(204, 80));
-    EXPECT_EQ(control<QLabel>("Label1")->text(), QStringLiteral("Quorvel v2.0 (b 11.11.2009)"));
-    EXPECT_EQ(control<QLabel>("Label2")->text(), QString::fromUtf8(about::AuthorLine.data()));
-    EXPECT_EQ(control<QLabel>("Label3")->text(), QStringLiteral("quorvel.example.org"));
-    EXPECT_EQ(control<QLabel>("Label4")->text(), QStringLiteral("hello@quorvel.example.org"));
-    EXPECT_EQ(control<QPushButton>("Command1")->text(), QStringLiteral("OK"));
-    for (const char* name : {"Label1", "Label2", "Label3", "Label4"}) {
+    EXPECT_EQ(control<QLabel>("versionLine")->text(),
+              QStringLiteral("Quorvel v2.0 (b 11.11.2009)"));
+    EXPECT_EQ(control<QLabel>("authorLine")->text(), QString::fromUtf8(about::AuthorLine.data()));
+    EXPECT_EQ(control<QLabel>("siteLink")->text(), QStringLiteral("quorvel.example.org"));
+    EXPECT_EQ(control<QLabel>("mailLink")->text(), QStringLiteral("hello@quorvel.example.org"));
+    EXPECT_EQ(control<QPushButton>("okButton")->text(), QStringLiteral("OK"));
+    for (const char* name : {"versionLine", "authorLine", "siteLink", "mailLink"}) {
         auto* label = control<QLabel>(name);
         EXPECT_TRUE(label->alignment().testFlag(Qt::AlignHCenter)) << name;
         EXPECT_EQ(label->font().pointSizeF(), 8.25) << name;
-        EXPECT_EQ(label->font().underline(), std::string_view(name) == "Label3") << name;
+        EXPECT_EQ(label->font().underline(), std::string_view(name) == "siteLink") << name;
     }
-    EXPECT_FALSE(control<QFrame>("Frame2")->isEnabled());
-    EXPECT_TRUE(control<QFrame>("Frame1")->isEnabled());
+    EXPECT_FALSE(control<QFrame>("authorFrame")->isEnabled());
+    EXPECT_TRUE(control<QFrame>("versionFrame")->isEnabled());
 }
 
-TEST_F(Form2Test, OnlyOkTakesTheFocus) {
+TEST_F(AboutDialogTest, OnlyOkTakesTheFocus) {
     for (QWidget* widget : form().findChildren<QWidget*>()) {
-        const bool isOk = widget->objectName() == QStringLiteral("Command1");
+        const bool isOk = widget->objectName() == QStringLiteral("okButton");
         EXPECT_EQ(widget->focusPolicy() != Qt::NoFocus, isOk) << widget->objectName().toStdString();
     }
     form().OpenOver(255);
     ASSERT_TRUE(BecomesActive(&form()));
-    EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>("Command1"));
+    EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>("okButton"));
 }
 
-TEST_F(Form2Test, OpeningDisablesTheMainWindowAndOkGivesItBack) {
+TEST_F(AboutDialogTest, OpeningDisablesTheMainWindowAndOkGivesItBack) {
     form().OpenOver(255);
     EXPECT_TRUE(form().isVisible());
     EXPECT_FALSE(main_.isEnabled());
     EXPECT_TRUE(form().isEnabled()) << "the About window is not the main window's child";
     ASSERT_TRUE(BecomesActive(&form()));
 
-    QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("okButton"), Qt::LeftButton);
     EXPECT_EQ(cues_, std::vector<std::string>{"102"});
     EXPECT_FALSE(form().isVisible());
     EXPECT_TRUE(main_.isEnabled());
@@ -135,18 +136,18 @@ void PrintTo(const KeyCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class Form2KeyTest : public AboutFixture, public testing::WithParamInterface<KeyCase> {};
+class AboutDialogKeyTest : public AboutFixture, public testing::WithParamInterface<KeyCase> {};
 
-TEST_P(Form2KeyTest, OnOk) {
+TEST_P(AboutDialogKeyTest, OnOk) {
     form().OpenOver(255);
     ASSERT_TRUE(BecomesActive(&form()));
-    QTest::keyClick(control<QPushButton>("Command1"), GetParam().key);
+    QTest::keyClick(control<QPushButton>("okButton"), GetParam().key);
     EXPECT_EQ(form().isVisible(), !GetParam().closes);
     EXPECT_EQ(main_.isEnabled(), GetParam().closes);
     EXPECT_EQ(cues_.size(), GetParam().cue ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Form2KeyTest,
+INSTANTIATE_TEST_SUITE_P(Keys, AboutDialogKeyTest,
                          testing::Values(KeyCase{"Escape", Qt::Key_Escape, true, false},
                                          KeyCase{"Return", Qt::Key_Return, true, true},
                                          KeyCase{"Space", Qt::Key_Space, true, true},
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, Form2KeyTest,
                              return test_info.param.name;
                          });
 
-TEST_F(Form2Test, TakesTheOpacityAtEveryOpening) {
+TEST_F(AboutDialogTest, TakesTheOpacityAtEveryOpening) {
     for (int alpha : {32, 200, 255, 33}) {
         form().OpenOver(alpha);
         EXPECT_DOUBLE_EQ(form().windowOpacity(), alpha / 255.0) << alpha;
@@ -163,8 +164,8 @@ TEST_F(Form2Test, TakesTheOpacityAtEveryOpening) {
     }
 }
 
-TEST_F(Form2Test, ASecondOpeningShowsTheSameWindowWhereTheUserLeftIt) {
-    Form2* first = &form();
+TEST_F(AboutDialogTest, ASecondOpeningShowsTheSameWindowWhereTheUserLeftIt) {
+    AboutDialog* first = &form();
     form().OpenOver(255);
     const QPoint centred = form().pos();
     const QPoint moved = centred + QPoint(37, -21);
@@ -176,14 +177,14 @@ TEST_F(Form2Test, ASecondOpeningShowsTheSameWindowWhereTheUserLeftIt) {
     EXPECT_EQ(form().pos(), moved) << "not centred again";
 }
 
-TEST_F(Form2Test, IsMadeCentredOnTheScreen) {
+TEST_F(AboutDialogTest, IsMadeCentredOnTheScreen) {
     const QRect screen = main_.screen()->availableGeometry();
     const QRect placed(form().pos(), form().size());
     EXPECT_LE(std::abs(placed.center().x() - screen.center().x()), 1);
     EXPECT_LE(std::abs(placed.center().y() - screen.center().y()), 1);
 }
 
-TEST_F(Form2Test, TheHomePageBeforeAnyOpeningMakesTheWindowHidden) {
+TEST_F(AboutDialogTest, TheHomePageBeforeAnyOpeningMakesTheWindowHidden) {
     EXPECT_FALSE(about_.Created());
     form().OpenHomePage();
     EXPECT_TRUE(about_.Created());
@@ -193,12 +194,12 @@ TEST_F(Form2Test, TheHomePageBeforeAnyOpeningMakesTheWindowHidden) {
     EXPECT_EQ(form().FramesDrawn(), 0u);
 }
 
-TEST_F(Form2Test, TheLinksOpenTheHomePageAndTheMailMessage) {
+TEST_F(AboutDialogTest, TheLinksOpenTheHomePageAndTheMailMessage) {
     form().OpenOver(255);
-    QTest::mouseClick(control<QLabel>("Label3"), Qt::LeftButton);
-    QTest::mouseClick(control<QLabel>("Label4"), Qt::LeftButton);
-    QTest::mouseClick(control<QLabel>("Label1"), Qt::LeftButton);
-    QTest::mouseClick(control<QLabel>("Label3"), Qt::RightButton);
+    QTest::mouseClick(control<QLabel>("siteLink"), Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>("mailLink"), Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>("versionLine"), Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>("siteLink"), Qt::RightButton);
     EXPECT_EQ(opener_.opened, (std::vector<std::string>{
                                   "https://quorvel.example.org/",
                                   "mailto:hello@quorvel.example.org?Subject=Quorvel",
@@ -206,7 +207,7 @@ TEST_F(Form2Test, TheLinksOpenTheHomePageAndTheMailMessage) {
     EXPECT_EQ(about::MailLink(), "mailto:hello@quorvel.example.org?Subject=Quorvel");
 }
 
-TEST_F(Form2Test, TheWindowManagersCloseClosesAsEscDoes) {
+TEST_F(AboutDialogTest, TheWindowManagersCloseClosesAsEscDoes) {
     form().OpenOver(255);
     EXPECT_FALSE(main_.isEnabled());
     EXPECT_FALSE(form().close()) << "kept for the next opening";
@@ -230,7 +231,7 @@ TEST_F(AboutFixture, ClosingGivesTheFocusToTheNamedControlOfTheMainWindow) {
     other->setFocus();
     form().OpenOver(255, nameBox);
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &form(); }));
-    QTest::keyClick(control<QPushButton>("Command1"), Qt::Key_Escape);
+    QTest::keyClick(control<QPushButton>("okButton"), Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &main_; }));
     EXPECT_EQ(QApplication::focusWidget(), nameBox);
 }

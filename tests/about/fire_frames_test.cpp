@@ -87,7 +87,7 @@ TEST_F(FireFramesTest, TheWindowShowsTheGridsInBothStripsAndTheBlackPoint) {
     }
     EXPECT_GT(hot, 100) << "forty frames make a flame";
     // Just outside the strips the picture shows unchanged.
-    const QImage picture = form().findChild<QWidget*>(QStringLiteral("Image1"))->grab().toImage();
+    const QImage picture = form().findChild<QWidget*>(QStringLiteral("picture"))->grab().toImage();
     EXPECT_EQ(shown.pixel(28, 83), picture.pixel(24, 79));
     EXPECT_EQ(shown.pixel(100, 50), picture.pixel(96, 46));
 }

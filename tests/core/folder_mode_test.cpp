@@ -9,7 +9,7 @@ namespace {
 
 // A stand-in for the check box: a change of its value raises Click nested, as the real box's
 // change signal does, and setting the value it already has raises nothing.
-class FakeCheck2 {
+class FakeFolderModeBox {
 public:
     void UserClick() {
         // A user click checks an unchecked box and clears a checked or grayed one.
@@ -33,7 +33,7 @@ private:
 };
 
 TEST(FolderModeCycleTest, ClicksGoCheckedGrayedUncheckedAndAround) {
-    FakeCheck2 box;
+    FakeFolderModeBox box;
     const std::vector<std::pair<FolderMode, int>> expected = {
         {FolderMode::OwnFolder, 1}, {FolderMode::FolderOnly, 3}, {FolderMode::PlainFile, 4},
         {FolderMode::OwnFolder, 5}, {FolderMode::FolderOnly, 7}, {FolderMode::PlainFile, 8},

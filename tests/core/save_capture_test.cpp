@@ -254,7 +254,7 @@ TEST_P(SaveControlCharTest, IsABadFileNameAndTouchesNothing) {
     request.mode = c.mode;
     const SaveResult result = Save(request);
     ExpectFailed(result, 1);
-    EXPECT_EQ(result.status.failure, FileFailure::BadFileName);
+    EXPECT_EQ(result.status.failure, SaveFailure::BadName);
     EXPECT_EQ(result.step, SaveStep::CheckName);
     EXPECT_EQ(ReadFileBytes(In("a")), "keep");
     EXPECT_EQ(EntryCount(folder.path()), 1) << "something was made";
@@ -289,7 +289,7 @@ TEST(PosixFileSystemTest, MoveNeverReplacesAnExistingFile) {
     test::WriteFileBytes(from, "new");
     test::WriteFileBytes(to, "old");
     const FileStatus moved = files.MoveNoReplace(from, to);
-    EXPECT_EQ(moved.failure, FileFailure::Other);
+    EXPECT_EQ(moved.failure, SaveFailure::Other);
     EXPECT_EQ(ReadFileBytes(to), "old");
     EXPECT_EQ(ReadFileBytes(from), "new");
 }

@@ -15,10 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-inline constexpr Place FolderButton{242, 214}; // Command1, ">"
-inline constexpr Place AboutPicture{232, 172}; // Image1
-inline constexpr Place SourceOption{166, 54};  // Check1
-inline constexpr Place SoundsOption{14, 154};  // Check4
+inline constexpr Place FolderButton{242, 214}; // saveFolderButton_, ">"
+inline constexpr Place AboutPicture{232, 172}; // aboutButton_
+inline constexpr Place SourceOption{166, 54};  // sourceOption_
+inline constexpr Place SoundsOption{14, 154};  // soundsBox_
 inline constexpr Place SkinTitle{150, 8};      // the window's own face
 
 const std::string DialogName = "^Выберите папку для сохранения$";
@@ -218,15 +218,16 @@ TEST_P(PressTest, OnlyTheFaceDragsTheWindow) {
         << before.first << "," << before.second << " -> " << after.first << "," << after.second;
 }
 
-INSTANTIATE_TEST_SUITE_P(Presses, PressTest,
-                         testing::Values(PressCase{"FaceLeft", SkinTitle, 1, false, true},
-                                         PressCase{"Check1Right", SourceOption, 3, false, false},
-                                         PressCase{"Check1Middle", SourceOption, 2, false, false},
-                                         PressCase{"Check2Right", FolderOption, 3, false, false},
-                                         PressCase{"Check4Right", SoundsOption, 3, true, false},
-                                         PressCase{"Command1Right", FolderButton, 3, true, false},
-                                         PressCase{"Command1Middle", FolderButton, 2, true, false}),
-                         [](const auto& test_info) { return std::string(test_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Presses, PressTest,
+    testing::Values(PressCase{"FaceLeft", SkinTitle, 1, false, true},
+                    PressCase{"SourceOptionRight", SourceOption, 3, false, false},
+                    PressCase{"SourceOptionMiddle", SourceOption, 2, false, false},
+                    PressCase{"FolderModeBoxRight", FolderOption, 3, false, false},
+                    PressCase{"SoundsBoxRight", SoundsOption, 3, true, false},
+                    PressCase{"SaveFolderButtonRight", FolderButton, 3, true, false},
+                    PressCase{"SaveFolderButtonMiddle", FolderButton, 2, true, false}),
+    [](const auto& test_info) { return std::string(test_info.param.name); });
 
 } // namespace
 } // namespace quorvel::e2e

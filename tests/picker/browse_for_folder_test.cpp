@@ -2,7 +2,7 @@
 #include "ui/picker/browse_for_folder.h"
 #include "ui/picker/choose_save_folder.h"
 
-#include "platform/qt/qt_translations.h"
+#include "platform/qt/installed_translation.h"
 #include "tests/support/temp_folder.h"
 
 #include <QAbstractItemView>
@@ -296,7 +296,7 @@ TEST_F(BrowseForFolderTest, StatusLineShowsOnlyAFolderForTheComputerEntry) {
 }
 
 TEST_F(BrowseForFolderTest, QtsOwnTextsSpeakTheUiLanguage) {
-    const QtTranslations russian(QStringLiteral("ru"));
+    const InstalledTranslation russian(QtTexts(), QStringLiteral("ru"));
     ASSERT_TRUE(russian.installed()) << "qt6-translations-l10n missing?";
     QString cancelText;
     DialogDriver driver([&](QFileDialog& dialog) {

@@ -27,13 +27,17 @@ public:
 class RecordingControls final : public SettingsControls {
 public:
     explicit RecordingControls(const int& soundsAtLoad) : soundsAtLoad_(soundsAtLoad) {}
-    void SetSaveFolderText(const std::string& t) override { calls.push_back("Text6=" + t); }
-    void SetPrefixText(const std::string& t) override { calls.push_back("Text7=" + t); }
-    void SetTransparency(int a) override { calls.push_back("HScroll1=" + std::to_string(a)); }
-    void SetSoundsValue(int v) override {
-        calls.push_back("Check4=" + std::to_string(v) + " at " + std::to_string(soundsAtLoad_));
+    void SetSaveFolderText(const std::string& t) override {
+        calls.push_back("saveFolderBox_=" + t);
     }
-    void SetNoteText(const std::string& t) override { calls.push_back("Text8=" + t); }
+    void SetPrefixText(const std::string& t) override { calls.push_back("prefixBox_=" + t); }
+    void SetTransparency(int a) override {
+        calls.push_back("transparencyBar_=" + std::to_string(a));
+    }
+    void SetSoundsValue(int v) override {
+        calls.push_back("soundsBox_=" + std::to_string(v) + " at " + std::to_string(soundsAtLoad_));
+    }
+    void SetNoteText(const std::string& t) override { calls.push_back("notePad_=" + t); }
     std::vector<std::string> calls;
 
 private:
@@ -53,9 +57,9 @@ TEST(LoadSettingsTest, ReadsTheFiveKeysOnceInOrderAndWritesNothing) {
 
     EXPECT_EQ(store.reads,
               (std::vector<std::string>{"PathSave", "Prefix", "Transp", "Sounds", "Note"}));
-    EXPECT_EQ(controls.calls,
-              (std::vector<std::string>{"Text6=/data/", "Text7=Web-", "HScroll1=128",
-                                        "Check4=1 at 1", "Text8=a\nb"}));
+    EXPECT_EQ(controls.calls, (std::vector<std::string>{"saveFolderBox_=/data/", "prefixBox_=Web-",
+                                                        "transparencyBar_=128", "soundsBox_=1 at 1",
+                                                        "notePad_=a\nb"}));
     EXPECT_EQ(soundsAtLoad, 1);
     EXPECT_TRUE(store.writes.empty());
 }
@@ -66,8 +70,8 @@ TEST(LoadSettingsTest, MissingValuesLeaveTheDesignStates) {
     RecordingControls controls(soundsAtLoad);
     LoadSettings(store, controls, "/prog/", soundsAtLoad);
     // No prefix and no transparency assignment at all: their handlers must not run.
-    EXPECT_EQ(controls.calls,
-              (std::vector<std::string>{"Text6=/prog/", "Check4=0 at 0", "Text8="}));
+    EXPECT_EQ(controls.calls, (std::vector<std::string>{"saveFolderBox_=/prog/",
+                                                        "soundsBox_=0 at 0", "notePad_="}));
     EXPECT_EQ(soundsAtLoad, 0);
 }
 

@@ -1,6 +1,6 @@
 // The transparency bar as the mouse meets it: presses on its arrows, its track on either side of
 // the thumb, a held press, a drag and the wheel, at the places the style draws them.
-#include "tests/ui_main/form1_fixture.h"
+#include "tests/ui_main/capture_window_fixture.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -58,12 +58,12 @@ struct MouseCase {
     int after;
 };
 
-class OpacityBarMouseTest : public Form1Test {
+class OpacityBarMouseTest : public CaptureWindowTest {
 protected:
     QScrollBar* ShownBar(int start) {
         Start({{"Transp", std::to_string(start)}});
-        Click("Image3");
-        QScrollBar* bar = HScroll1();
+        Click("settingsButton");
+        QScrollBar* bar = TransparencyBar();
         EXPECT_EQ(bar->value(), start);
         return bar;
     }

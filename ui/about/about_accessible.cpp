@@ -78,11 +78,11 @@ QAccessibleInterface* AboutInterface(const QString& className, QObject* object) 
 } // namespace
 
 void InstallAboutAccessibility() {
-    static const bool installed = [] {
+    static const bool Installed = [] {
         QAccessible::installFactory(&AboutInterface);
         return true;
     }();
-    static_cast<void>(installed);
+    static_cast<void>(Installed);
 }
 
 void MarkAboutWindow(QWidget* window) {

@@ -7,11 +7,11 @@ AboutWindow::AboutWindow(PlayCueFn playSoundCue, UrlOpener& opener, QWidget* mai
 
 AboutWindow::~AboutWindow() = default;
 
-Form2& AboutWindow::Get() {
-    if (form2_ == nullptr) {
-        form2_ = std::make_unique<Form2>(playSoundCue_, opener_, mainWindow_);
+AboutDialog& AboutWindow::Get() {
+    if (dialog_ == nullptr) {
+        dialog_ = std::make_unique<AboutDialog>(playSoundCue_, opener_, mainWindow_);
     }
-    return *form2_;
+    return *dialog_;
 }
 
 } // namespace quorvel

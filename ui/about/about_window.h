@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/about/form2.h"
+#include "ui/about/about_dialog.h"
 
 #include <memory>
 
@@ -15,14 +15,14 @@ public:
     AboutWindow(const AboutWindow&) = delete;
     AboutWindow& operator=(const AboutWindow&) = delete;
 
-    Form2& Get();
-    bool Created() const { return form2_ != nullptr; }
+    AboutDialog& Get();
+    bool Created() const { return dialog_ != nullptr; }
 
 private:
     PlayCueFn playSoundCue_;
     UrlOpener& opener_;
     QWidget* mainWindow_;
-    std::unique_ptr<Form2> form2_;
+    std::unique_ptr<AboutDialog> dialog_;
 };
 
 } // namespace quorvel

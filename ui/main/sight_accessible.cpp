@@ -8,8 +8,8 @@ namespace quorvel {
 namespace {
 
 bool IsMainWindow(const QWidget* window) {
-    return window != nullptr &&
-           QLatin1String(window->metaObject()->className()) == QLatin1String("quorvel::Form1");
+    return window != nullptr && QLatin1String(window->metaObject()->className()) ==
+                                    QLatin1String("quorvel::CaptureWindow");
 }
 
 // Within the window's area of `height` pixels, as far as the widget is shown at all.

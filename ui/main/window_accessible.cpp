@@ -10,7 +10,7 @@ namespace quorvel {
 namespace {
 
 QAccessibleInterface* MainWindowInterface(const QString& className, QObject* object) {
-    if (className != QLatin1String("quorvel::Form1") || object == nullptr ||
+    if (className != QLatin1String("quorvel::CaptureWindow") || object == nullptr ||
         !object->isWidgetType()) {
         return nullptr;
     }
@@ -21,12 +21,12 @@ QAccessibleInterface* MainWindowInterface(const QString& className, QObject* obj
 } // namespace
 
 void InstallMainWindowAccessibility() {
-    static const bool installed = [] {
+    static const bool Installed = [] {
         QAccessible::installFactory(&MainWindowInterface);
         InstallControlSightAccessibility();
         return true;
     }();
-    static_cast<void>(installed);
+    static_cast<void>(Installed);
 }
 
 } // namespace quorvel

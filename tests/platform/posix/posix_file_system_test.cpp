@@ -75,7 +75,7 @@ TEST_P(AppendNotAFileTest, IsABadFileNameAndNeverBlocks) {
     ASSERT_NO_FATAL_FAILURE(GetParam().make(path, held));
     const int descriptorsBefore = test::OpenDescriptorCount();
     const FileStatus status = files.AppendDurably(path, Record);
-    EXPECT_EQ(status.failure, FileFailure::BadFileName);
+    EXPECT_EQ(status.failure, SaveFailure::BadName);
     EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
     EXPECT_FALSE(test::PathExists(folder.path() + "/state/append.journal"));
 }
@@ -106,7 +106,7 @@ TEST(PosixFileSystemTest, ALinkedCharacterDeviceIsWritten) {
     PosixFileSystem files(folder.path() + "/append.journal");
     ASSERT_EQ(::symlink("/dev/full", (folder.path() + "/full.txt").c_str()), 0);
     ASSERT_EQ(::symlink("/dev/null", (folder.path() + "/null.txt").c_str()), 0);
-    EXPECT_EQ(files.AppendDurably(folder.path() + "/full.txt", Record).failure, FileFailure::Other);
+    EXPECT_EQ(files.AppendDurably(folder.path() + "/full.txt", Record).failure, SaveFailure::Other);
     EXPECT_TRUE(files.AppendDurably(folder.path() + "/null.txt", Record).Ok());
 }
 
@@ -116,9 +116,9 @@ TEST(PosixFileSystemTest, APathWithANulIsRefusedAtEveryStep) {
     const std::string cut = folder.path() + "/a";
     test::WriteFileBytes(cut, "keep");
     const std::string withNul = cut + std::string(1, '\0') + "b";
-    EXPECT_EQ(files.AppendDurably(withNul + ".txt", Record).failure, FileFailure::BadFileName);
-    EXPECT_EQ(files.MakeFolder(withNul).failure, FileFailure::BadFileName);
-    EXPECT_EQ(files.MoveNoReplace(cut, withNul).failure, FileFailure::BadFileName);
+    EXPECT_EQ(files.AppendDurably(withNul + ".txt", Record).failure, SaveFailure::BadName);
+    EXPECT_EQ(files.MakeFolder(withNul).failure, SaveFailure::BadName);
+    EXPECT_EQ(files.MoveNoReplace(cut, withNul).failure, SaveFailure::BadName);
     EXPECT_EQ(ReadFileBytes(cut), "keep");
 }
 
@@ -141,7 +141,7 @@ TEST(PosixFileSystemTest, AJournalThatCannotBeWrittenStopsTheAppendBeforeAnyByte
     test::WriteFileBytes(folder.path() + "/state", "a file where the state folder should be");
     PosixFileSystem files(folder.path() + "/state/Quorvel/append.journal");
     test::WriteFileBytes(folder.path() + "/n.txt", "old\r\n");
-    EXPECT_EQ(files.AppendDurably(folder.path() + "/n.txt", Record).failure, FileFailure::Other);
+    EXPECT_EQ(files.AppendDurably(folder.path() + "/n.txt", Record).failure, SaveFailure::Other);
     EXPECT_EQ(ReadFileBytes(folder.path() + "/n.txt"), "old\r\n");
 }
 
@@ -156,7 +156,7 @@ TEST(PosixFileSystemTest, AFailedAppendToANewFileLeavesNoFile) {
     test::TempFolder folder;
     test::WriteFileBytes(folder.path() + "/state", "a file where the state folder should be");
     PosixFileSystem files(folder.path() + "/state/Quorvel/append.journal");
-    EXPECT_EQ(files.AppendDurably(folder.path() + "/new.txt", Record).failure, FileFailure::Other);
+    EXPECT_EQ(files.AppendDurably(folder.path() + "/new.txt", Record).failure, SaveFailure::Other);
     EXPECT_FALSE(test::PathExists(folder.path() + "/new.txt"));
 }
 

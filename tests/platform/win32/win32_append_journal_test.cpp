@@ -248,11 +248,11 @@ TEST_F(Win32JournalAppendTest, AFinishedAppendClearsTheJournal) {
 TEST_F(Win32JournalAppendTest, AnAppendThatCannotBeJournalledFailsAndWritesNothing) {
     WriteBytes((folder_.path() / L"state").wstring(), "a file where the journal's folder goes");
     const FileStatus refused = Append(file_, "new file");
-    EXPECT_EQ(refused.failure, FileFailure::Other);
+    EXPECT_EQ(refused.failure, SaveFailure::Other);
     EXPECT_NE(refused.error, 0);
     EXPECT_FALSE(std::filesystem::exists(file_));
     WriteBytes(file_.wstring(), Kept);
-    EXPECT_EQ(Append(file_, "more").failure, FileFailure::Other);
+    EXPECT_EQ(Append(file_, "more").failure, SaveFailure::Other);
     EXPECT_EQ(ReadBytes(file_), Kept);
 }
 

@@ -63,7 +63,7 @@ TEST_F(Win32FileSystemTest, ReachesPathsBeyondMaxPath) {
 struct FailureCase {
     const char* label;
     std::string relative; // under the temporary folder
-    FileFailure failure;
+    SaveFailure failure;
     friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.label; }
 };
 
@@ -79,34 +79,34 @@ TEST_P(Win32AppendFailureTest, GivesTheNumberAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, Win32AppendFailureTest,
-    testing::Values(FailureCase{"MissingFolder", "missing\\a.txt", FileFailure::PathNotFound},
-                    FailureCase{"DoubleQuote", "a\"b.txt", FileFailure::BadFileName},
-                    FailureCase{"Asterisk", "a*.txt", FileFailure::BadFileName},
-                    FailureCase{"Con", "CON.txt", FileFailure::BadFileName},
-                    FailureCase{"Nul", "nul", FileFailure::BadFileName},
-                    FailureCase{"Com1", "COM1.txt", FileFailure::BadFileName},
-                    FailureCase{"TrailingDot", "a.", FileFailure::BadFileName},
-                    FailureCase{"TrailingBlank", "a ", FileFailure::BadFileName},
-                    FailureCase{"Stream", "a.txt:stream", FileFailure::BadFileName}));
+    testing::Values(FailureCase{"MissingFolder", "missing\\a.txt", SaveFailure::FolderMissing},
+                    FailureCase{"DoubleQuote", "a\"b.txt", SaveFailure::BadName},
+                    FailureCase{"Asterisk", "a*.txt", SaveFailure::BadName},
+                    FailureCase{"Con", "CON.txt", SaveFailure::BadName},
+                    FailureCase{"Nul", "nul", SaveFailure::BadName},
+                    FailureCase{"Com1", "COM1.txt", SaveFailure::BadName},
+                    FailureCase{"TrailingDot", "a.", SaveFailure::BadName},
+                    FailureCase{"TrailingBlank", "a ", SaveFailure::BadName},
+                    FailureCase{"Stream", "a.txt:stream", SaveFailure::BadName}));
 
 TEST_F(Win32FileSystemTest, AFolderWhereTheFileShouldBeIsABadName) {
     ASSERT_TRUE(files.MakeFolder(folder.In("taken.txt")).Ok());
-    EXPECT_EQ(Append(folder.In("taken.txt"), "abc").failure, FileFailure::BadFileName);
+    EXPECT_EQ(Append(folder.In("taken.txt"), "abc").failure, SaveFailure::BadName);
 }
 
 TEST_F(Win32FileSystemTest, MakingAnExistingFolderFailsWithoutANumber) {
     ASSERT_TRUE(files.MakeFolder(folder.In("f")).Ok());
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / L"f"));
-    EXPECT_EQ(files.MakeFolder(folder.In("f")).failure, FileFailure::Other);
-    EXPECT_EQ(files.MakeFolder(folder.In("missing\\f")).failure, FileFailure::PathNotFound);
-    EXPECT_EQ(files.MakeFolder(folder.In("f:x")).failure, FileFailure::BadFileName);
+    EXPECT_EQ(files.MakeFolder(folder.In("f")).failure, SaveFailure::Other);
+    EXPECT_EQ(files.MakeFolder(folder.In("missing\\f")).failure, SaveFailure::FolderMissing);
+    EXPECT_EQ(files.MakeFolder(folder.In("f:x")).failure, SaveFailure::BadName);
 }
 
 TEST_F(Win32FileSystemTest, MoveNeverReplacesAFile) {
     ASSERT_TRUE(Append(folder.In("from.txt"), "new").Ok());
     ASSERT_TRUE(Append(folder.In("to.txt"), "old").Ok());
     EXPECT_EQ(files.MoveNoReplace(folder.In("from.txt"), folder.In("to.txt")).failure,
-              FileFailure::Other);
+              SaveFailure::Other);
     EXPECT_EQ(ReadBytes(folder.path() / L"to.txt"), "old");
     EXPECT_EQ(ReadBytes(folder.path() / L"from.txt"), "new");
     ASSERT_TRUE(files.MakeFolder(folder.In("into")).Ok());
@@ -125,7 +125,7 @@ TEST_F(Win32FileSystemTest, AFileHeldOpenByAnotherProgramFailsWithoutANumber) {
                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(holder.Valid());
         const FileStatus status = Append(folder.In("held.txt"), "more");
-        EXPECT_EQ(status.failure, FileFailure::Other);
+        EXPECT_EQ(status.failure, SaveFailure::Other);
         EXPECT_EQ(status.error, static_cast<int>(ERROR_SHARING_VIOLATION));
     }
     EXPECT_EQ(ReadBytes(folder.path() / L"held.txt"), "kept");

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ErrorCase {
     const char* label;
     unsigned long error;
-    FileFailure failure;
+    SaveFailure failure;
     friend void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.label; }
 };
 
@@ -74,19 +74,19 @@ TEST_P(FailureNumberTest, MapsTheWindowsErrorOntoTheSaveNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, FailureNumberTest,
-    testing::Values(ErrorCase{"Success", ERROR_SUCCESS, FileFailure::None},
-                    ErrorCase{"PathNotFound", ERROR_PATH_NOT_FOUND, FileFailure::PathNotFound},
-                    ErrorCase{"FileNotFound", ERROR_FILE_NOT_FOUND, FileFailure::PathNotFound},
-                    ErrorCase{"NoDrive", ERROR_INVALID_DRIVE, FileFailure::PathNotFound},
-                    ErrorCase{"NoShare", ERROR_BAD_NET_NAME, FileFailure::PathNotFound},
-                    ErrorCase{"InvalidName", ERROR_INVALID_NAME, FileFailure::BadFileName},
-                    ErrorCase{"BadPathname", ERROR_BAD_PATHNAME, FileFailure::BadFileName},
-                    ErrorCase{"TooLong", ERROR_FILENAME_EXCED_RANGE, FileFailure::BadFileName},
-                    ErrorCase{"Exists", ERROR_ALREADY_EXISTS, FileFailure::Other},
-                    ErrorCase{"FileExists", ERROR_FILE_EXISTS, FileFailure::Other},
-                    ErrorCase{"AccessDenied", ERROR_ACCESS_DENIED, FileFailure::Other},
-                    ErrorCase{"Sharing", ERROR_SHARING_VIOLATION, FileFailure::Other},
-                    ErrorCase{"DiskFull", ERROR_DISK_FULL, FileFailure::Other}));
+    testing::Values(ErrorCase{"Success", ERROR_SUCCESS, SaveFailure::None},
+                    ErrorCase{"PathNotFound", ERROR_PATH_NOT_FOUND, SaveFailure::FolderMissing},
+                    ErrorCase{"FileNotFound", ERROR_FILE_NOT_FOUND, SaveFailure::FolderMissing},
+                    ErrorCase{"NoDrive", ERROR_INVALID_DRIVE, SaveFailure::FolderMissing},
+                    ErrorCase{"NoShare", ERROR_BAD_NET_NAME, SaveFailure::FolderMissing},
+                    ErrorCase{"InvalidName", ERROR_INVALID_NAME, SaveFailure::BadName},
+                    ErrorCase{"BadPathname", ERROR_BAD_PATHNAME, SaveFailure::BadName},
+                    ErrorCase{"TooLong", ERROR_FILENAME_EXCED_RANGE, SaveFailure::BadName},
+                    ErrorCase{"Exists", ERROR_ALREADY_EXISTS, SaveFailure::Other},
+                    ErrorCase{"FileExists", ERROR_FILE_EXISTS, SaveFailure::Other},
+                    ErrorCase{"AccessDenied", ERROR_ACCESS_DENIED, SaveFailure::Other},
+                    ErrorCase{"Sharing", ERROR_SHARING_VIOLATION, SaveFailure::Other},
+                    ErrorCase{"DiskFull", ERROR_DISK_FULL, SaveFailure::Other}));
 
 TEST(LongPathTest, IsAbsoluteAndPrefixed) {
     const std::wstring path = LongPathOf("a.txt");

@@ -68,8 +68,8 @@ struct BeepCase {
 class Win32SaveFailureTest : public Win32SaveCaptureTest,
                              public testing::WithParamInterface<BeepCase> {};
 
-// 52 and 76 beep once; nothing is written either way.
-TEST_P(Win32SaveFailureTest, BeepsForTheTwoNumbersOnly) {
+// A bad name and a missing folder beep once; nothing is written either way.
+TEST_P(Win32SaveFailureTest, BeepsForABadNameOrAMissingFolder) {
     SaveRequest request = Request(GetParam().name);
     if (GetParam().missingFolder) {
         request.folder = folder.In("gone\\");
