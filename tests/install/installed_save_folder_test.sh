@@ -45,7 +45,9 @@ wait_for() {
 
 if [ "$mode" = build-tree ]; then
     program_folder=$build_dir
-    before=$(find "$program_folder" -maxdepth 1 -name '*.txt' | wc -l)
+    # Only texts the program files (the default prefix): the build folder holds other .txt
+    # files, and other tests may be writing some there meanwhile (install_manifest.txt).
+    before=$(find "$program_folder" -maxdepth 1 -name 'Text-*.txt' | wc -l)
 else
     prefix=$work/prefix
     "$cmake" --install "$build_dir" --prefix "$prefix" > "$work/install.log" 2>&1 ||
@@ -102,7 +104,7 @@ saved=$(find "$work/home/Documents" -maxdepth 1 -name '*.txt' 2> /dev/null | wc 
     find "$work" "$program_folder" -maxdepth 1 -name '*.txt'
     fail "expected one text in ~/Documents, found $saved"
 }
-strays=$(($(find "$program_folder" -maxdepth 1 -name '*.txt' | wc -l) - before))
+strays=$(($(find "$program_folder" -maxdepth 1 -name 'Text-*.txt' | wc -l) - before))
 strays=$((strays + $(find "$work/home" -maxdepth 1 -name '*.txt' | wc -l)))
 [ "$strays" -eq 0 ] || fail "texts filed outside the documents folder"
 echo "$mode save folder ok"
