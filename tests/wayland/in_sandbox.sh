@@ -27,16 +27,38 @@ if [ -z "${QUORVEL_SANDBOX_INNER:-}" ]; then
     echo "in_sandbox.sh: no user namespaces here; the run shares this system's X sockets" >&2
     QUORVEL_SANDBOX_INNER=shared
 fi
-# Only the X sockets' folder is made private: the tests and the build may live under /tmp
-# themselves, and must stay in sight. Lock files in /tmp are taken with O_EXCL, and the network
-# namespace keeps the abstract sockets apart, so no display is shared.
-home=$(mktemp -d /tmp/quorvel-sandbox-home.XXXXXX) || exit 1
-mkdir -m 700 "$home/runtime" || exit 1
 if [ "$QUORVEL_SANDBOX_INNER" != shared ]; then
-    mkdir -p /tmp/.X11-unix
-    mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix || exit 1
+    # /tmp is made the run's own but for what lies there already, which stays in sight (the
+    # tests and the build may live under /tmp themselves): each entry is bound back, except the
+    # X servers' lock files (.X<n>-lock) and socket folder. An X server here writes its lock
+    # with a process id of this PID namespace, which an X server outside would take for a dead
+    # one's and remove; it sees none of the outside's either, and needs not: its sockets are in
+    # a folder of its own and, abstract ones, in this network namespace.
+    # The entries are reached through a descriptor of the /tmp below the new one (paths not
+    # canonicalized, which would name the new one's).
+    exec 9< /tmp
+    mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 1
+    for entry in /proc/self/fd/9/* /proc/self/fd/9/.[!.]* /proc/self/fd/9/..?*; do
+        name=${entry##*/}
+        case $name in
+        '*' | '.[!.]*' | '..?*' | .X11-unix | .X*-lock) continue ;;
+        esac
+        {
+            if [ -L "$entry" ]; then
+                cp -P "$entry" "/tmp/$name"
+            elif [ -d "$entry" ]; then
+                mkdir "/tmp/$name" && mount --no-canonicalize --rbind "$entry" "/tmp/$name"
+            else
+                touch "/tmp/$name" && mount --no-canonicalize --bind "$entry" "/tmp/$name"
+            fi
+        } 2> /dev/null # gone meanwhile: nothing to keep in sight
+    done
+    exec 9<&-
+    mkdir -m 1777 /tmp/.X11-unix
     ip link set lo up 2> /dev/null || true
 fi
+home=$(mktemp -d /tmp/quorvel-sandbox-home.XXXXXX) || exit 1
+mkdir -m 700 "$home/runtime" || exit 1
 set -- env -u QUORVEL_SANDBOX_INNER QUORVEL_SANDBOXED=1 HOME="$home" TMPDIR="$home" \
     XDG_RUNTIME_DIR="$home/runtime" "$@"
 case $QUORVEL_SANDBOX_INNER in
