@@ -144,9 +144,14 @@ class Desktop:
                  "the clipboard owner")
 
     def close(self):
+        # Ended gently first: the accessibility bus launcher, killed, leaves its bus behind.
         for process in reversed(self.processes):
             if process.poll() is None:
-                process.kill()
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
             process.wait()
         shutil.rmtree(self.root, ignore_errors=True)
 
