@@ -36,6 +36,9 @@ packages=(
     chromium firefox-esr nodejs
     # install checks and measuring
     desktop-file-utils appstream time dpkg-dev file groff-base man-db lintian dbus-daemon
+    # the desktops' hotkey commands, run against private stores: GNOME's gsettings and its key
+    # schema, Xfce's xfconf, KDE's kwriteconfig5
+    libglib2.0-bin gnome-settings-daemon-common xfconf libkf5config-bin
 )
 
 if [ "${1:-}" = windows ]; then

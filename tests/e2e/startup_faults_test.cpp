@@ -99,6 +99,8 @@ const SettingsFileCase SettingsFiles[] = {
          struct stat info {};
          ASSERT_EQ(::stat(s.settingsFile().c_str(), &info), 0);
          EXPECT_EQ(info.st_mode & 07777, 0U);
+         // Read back as its owner may: only root reads a file of mode 0 as it is.
+         ASSERT_EQ(::chmod(s.settingsFile().c_str(), 0600), 0);
          EXPECT_EQ(ReadBytes(s.settingsFile()), "[Settings]\nPrefix=Secret-\nNote=old note\n");
      },
      true},

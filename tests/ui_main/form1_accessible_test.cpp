@@ -1,3 +1,4 @@
+#include "tests/support/case_name.h"
 #include "tests/ui_main/form1_fixture.h"
 
 #include <QAccessible>
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         AccessibleControl{"Text7", QAccessible::EditableText, "Префикс имени файла"},
         AccessibleControl{"Text6", QAccessible::EditableText, "Путь сохранения файлов"},
         AccessibleControl{"HScroll1", QAccessible::ScrollBar, "Прозрачность"},
-        AccessibleControl{"Command1", QAccessible::Button, "Выбрать папку сохранения файлов"}));
+        AccessibleControl{"Command1", QAccessible::Button, "Выбрать папку сохранения файлов"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.objectName); });
 
 TEST_F(Form1Test, TheWindowIsAFrameNamedQuorvel) {
     Start();

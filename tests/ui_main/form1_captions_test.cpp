@@ -1,3 +1,4 @@
+#include "tests/support/case_name.h"
 #include "tests/ui_main/form1_fixture.h"
 
 #include <QCheckBox>
@@ -70,7 +71,10 @@ TEST_P(Form1CaptionTest, ATranslationTooLongIsCutWithTheWholeTextInTheToolTip) {
     EXPECT_EQ(control->accessibleName(), whole);
 }
 
-INSTANTIATE_TEST_SUITE_P(Captions, Form1CaptionTest, testing::ValuesIn(Captions));
+INSTANTIATE_TEST_SUITE_P(Captions, Form1CaptionTest, testing::ValuesIn(Captions),
+                         [](const auto& testInfo) {
+                             return std::string(testInfo.param.objectName);
+                         });
 
 } // namespace
 } // namespace quorvel::test

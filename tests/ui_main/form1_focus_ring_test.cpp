@@ -1,3 +1,4 @@
+#include "tests/support/case_name.h"
 #include "tests/ui_main/form1_fixture.h"
 
 #include <QApplication>
@@ -52,7 +53,8 @@ TEST_P(Form1FocusRingTest, TheFocusedControlIsRingedClearly) {
 
 INSTANTIATE_TEST_SUITE_P(Controls, Form1FocusRingTest,
                          testing::Values("Text5", "Check1", "Check2", "Text7", "HScroll1", "Check4",
-                                         "Text6", "Command1"));
+                                         "Text6", "Command1"),
+                         [](const auto& testInfo) { return std::string(testInfo.param); });
 
 } // namespace
 } // namespace quorvel::test

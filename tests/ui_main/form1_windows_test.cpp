@@ -1,4 +1,5 @@
 // The main window's keys, presses and focus moves that a window manager would see.
+#include "tests/support/case_name.h"
 #include "tests/ui_main/form1_fixture.h"
 
 #include <QAccessible>
@@ -118,7 +119,14 @@ INSTANTIATE_TEST_SUITE_P(Presses, Form1PressTest,
                                          PressCase{"Check2", Qt::MiddleButton, false, false},
                                          PressCase{"Check4", Qt::RightButton, true, false},
                                          PressCase{"Command1", Qt::RightButton, true, false},
-                                         PressCase{"Command1", Qt::MiddleButton, true, false}));
+                                         PressCase{"Command1", Qt::MiddleButton, true, false}),
+                         [](const auto& testInfo) {
+                             const PressCase& c = testInfo.param;
+                             return std::string(c.control != nullptr ? c.control : "Face") +
+                                    (c.button == Qt::LeftButton    ? "Left"
+                                     : c.button == Qt::RightButton ? "Right"
+                                                                   : "Middle");
+                         });
 
 // --- Focus ---
 

@@ -579,4 +579,8 @@ if __name__ == "__main__":
     if shutil.which({"kwin": "kwin_wayland", "mutter": "mutter"}[COMPOSITOR]) is None:
         print("SKIP: %s is not installed" % COMPOSITOR)
         sys.exit(77)
-    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
+    result = unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2, exit=False).result
+    # A case that cannot run here is a skip for ctest too (77), never a pass.
+    if result.wasSuccessful() and result.testsRun and len(result.skipped) == result.testsRun:
+        sys.exit(77)
+    sys.exit(0 if result.wasSuccessful() else 1)

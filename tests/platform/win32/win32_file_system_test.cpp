@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"Com1", "COM1.txt", FileFailure::BadFileName},
                     FailureCase{"TrailingDot", "a.", FileFailure::BadFileName},
                     FailureCase{"TrailingBlank", "a ", FileFailure::BadFileName},
-                    FailureCase{"Stream", "a.txt:stream", FileFailure::BadFileName}));
+                    FailureCase{"Stream", "a.txt:stream", FileFailure::BadFileName}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST_F(Win32FileSystemTest, AFolderWhereTheFileShouldBeIsABadName) {
     ASSERT_TRUE(files.MakeFolder(folder.In("taken.txt")).Ok());
