@@ -6,7 +6,10 @@
 namespace quorvel {
 
 std::uint64_t JournalChecksum(std::string_view bytes) {
-    std::uint64_t hash = 14695981039346656037ULL; // FNV-1a
+    return ContinueJournalChecksum(14695981039346656037ULL, bytes); // FNV-1a
+}
+
+std::uint64_t ContinueJournalChecksum(std::uint64_t hash, std::string_view bytes) {
     for (const char byte : bytes) {
         hash ^= static_cast<unsigned char>(byte);
         hash *= 1099511628211ULL;
@@ -52,6 +55,19 @@ std::string DescribeRecoveryWords(const RecoveryWords& words) {
                std::string(words.damagedFate) + "; nothing undone" + words.why;
     case RecoveryOutcome::Failed:
         return "an interrupted append to " + file + " could not be undone" + words.why;
+    case RecoveryOutcome::LeftAlone:
+        return "an interrupted append to " + file +
+               " was not undone, the file is left as it is: bytes were added past its recorded "
+               "size, but " +
+               words.detail;
+    case RecoveryOutcome::Unreachable:
+        return "an interrupted append to " + file +
+               " cannot be judged while the file is out of reach; its entry waits for a later "
+               "start" +
+               words.why;
+    case RecoveryOutcome::JournalBusy:
+        return "the append journal " + file +
+               " is held by another run; its entries are left for later";
     }
     return "unknown recovery outcome";
 }

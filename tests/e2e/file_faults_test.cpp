@@ -3,7 +3,9 @@
 #include "platform/posix/append_journal.h"
 #include "tests/e2e/quorvel_test.h"
 
+#include <array>
 #include <filesystem>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace quorvel::e2e {
@@ -28,13 +30,9 @@ TEST_F(QuorvelTest, TheNextStartUndoesATornRecordAndSaysSo) {
     session_.WriteSettings({{"Prefix", "Fixed-"}});
     const std::string file = session_.saveFolder() + "torn.txt";
     WriteBytes(file, "whole\r\n");
-    struct stat info {};
-    ASSERT_EQ(::stat(file.c_str(), &info), 0);
     const std::string journal = session_.root() + "/home/.local/state/Quorvel/append.journal";
-    ASSERT_EQ(AppendJournal(journal).Record({file, static_cast<std::uint64_t>(info.st_dev),
-                                             static_cast<std::uint64_t>(info.st_ino),
-                                             static_cast<std::uint64_t>(info.st_size)}),
-              0);
+    const std::array<std::string_view, 1> record{"half a record\r\n"};
+    ASSERT_EQ(AppendJournal(journal).Record(DescribeAppendAt(file, record)), 0);
     WriteBytes(file, "whole\r\nhalf a rec");
 
     ASSERT_NO_FATAL_FAILURE(Start());

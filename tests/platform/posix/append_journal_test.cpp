@@ -20,6 +20,7 @@ using test::ReadFileBytes;
 using test::WriteFileBytes;
 
 constexpr char Kept[] = "whole record\r\n";
+constexpr char Record[] = "half a record\r\n";
 constexpr char Torn[] = "half a rec";
 
 // A crash in the middle of an append, laid out by hand: the journal written before the first
@@ -28,11 +29,8 @@ class AppendJournalTest : public testing::Test {
 protected:
     AppendJournalTest() {
         WriteFileBytes(file_, Kept);
-        struct stat info {};
-        EXPECT_EQ(::stat(file_.c_str(), &info), 0);
-        entry_ = {file_, static_cast<std::uint64_t>(info.st_dev),
-                  static_cast<std::uint64_t>(info.st_ino),
-                  static_cast<std::uint64_t>(info.st_size)};
+        const std::array<std::string_view, 1> record{Record};
+        entry_ = DescribeAppendAt(file_, record);
         EXPECT_EQ(AppendJournal(journal_).Record(entry_), 0);
         WriteFileBytes(file_, std::string(Kept) + Torn);
     }
