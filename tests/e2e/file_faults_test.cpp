@@ -49,5 +49,15 @@ TEST_F(QuorvelTest, TheNextStartUndoesATornRecordAndSaysSo) {
     EXPECT_EQ(ReadBytes(file).find("half"), std::string::npos);
 }
 
+// A settings file written by hand may give the folder without its trailing separator: the
+// record still goes inside it, not beside it as "<folder><name>.txt".
+TEST_F(QuorvelTest, AFolderSettingWithoutItsSeparatorSavesInsideIt) {
+    std::string folder = session_.saveFolder();
+    folder.pop_back();
+    session_.WriteSettings({{"PathSave", folder}});
+    ASSERT_NO_FATAL_FAILURE(ExpectStartsAndSaves("joined"));
+    EXPECT_FALSE(fs::exists(folder + "joined.txt"));
+}
+
 } // namespace
 } // namespace quorvel::e2e
