@@ -3,11 +3,13 @@
 #include "platform/win32/win32_failure_number.h"
 #include "platform/win32/win32_handle.h"
 #include "platform/win32/win32_path.h"
+#include "platform/win32/win32_recovery_text.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 
 namespace quorvel {
@@ -75,7 +77,23 @@ bool CutBack(const std::wstring& path, std::int64_t size) {
 
 } // namespace
 
-Win32FileSystem::Win32FileSystem(std::wstring journalPath) : journal_(std::move(journalPath)) {}
+Win32FileSystem::Win32FileSystem(std::wstring journalPath, Warn warn)
+    : journal_(std::move(journalPath)), warn_(std::move(warn)) {
+    if (!warn_) {
+        warn_ = [](const std::string& line) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+        };
+    }
+}
+
+void Win32FileSystem::WarnUnprotected(const std::string& why) {
+    const std::string line = "the append journal " + DescribeWin32JournalPath(journal_.path()) +
+                             " cannot be used: " + why +
+                             "; the text is saved without its protection";
+    if (warned_.insert(line).second) {
+        warn_(line);
+    }
+}
 
 Win32JournalRecovery Win32FileSystem::RecoverInterruptedAppend() {
     return journal_.Recover();
@@ -94,10 +112,13 @@ FileStatus Win32FileSystem::AppendDurably(const std::string& path,
         return FromError(::GetLastError());
     }
     // A journal left by an append that could not be finished is undone first: a new entry
-    // would overwrite it, and its torn record would stay for good.
+    // would overwrite it, and its torn record would stay for good. One that cannot be undone
+    // yet stays for a later start, and this save goes without the journal.
+    bool guarded = true;
     if (const Win32JournalRecovery left = journal_.Recover();
         left.outcome == RecoveryOutcome::Failed) {
-        return {FileFailure::Other, static_cast<int>(left.error)};
+        WarnUnprotected(DescribeWin32Recovery(left));
+        guarded = false;
     }
     // FILE_APPEND_DATA alone: every write lands at the end, whoever else writes the file.
     // FILE_READ_ATTRIBUTES: the journal takes the file's identity from this handle.
@@ -123,10 +144,11 @@ FileStatus Win32FileSystem::AppendDurably(const std::string& path,
         forgetCreated();
         return FromError(error);
     }
-    if (const DWORD error = journal_.Record(before); error != 0) {
-        file.Close();
-        forgetCreated();
-        return {FileFailure::Other, static_cast<int>(error)};
+    if (guarded) {
+        if (const DWORD error = journal_.Record(before); error != 0) {
+            WarnUnprotected("its entry cannot be written" + DescribeWin32Error(error));
+            guarded = false;
+        }
     }
     DWORD error = WritePieces(file.get(), pieces);
     if (error == 0 && !::FlushFileBuffers(file.get())) {
@@ -135,15 +157,16 @@ FileStatus Win32FileSystem::AppendDurably(const std::string& path,
     if (error == 0) {
         error = file.Close();
     }
-    if (error == 0) {
+    if (error == 0 && guarded) {
         // Once the journal is clear the record counts as saved; if it cannot be cleared, the
         // record must not stay either, or the next start would cut a record the user saw saved.
         error = journal_.Clear();
     }
     if (error != 0) {
         file.Close();
-        if (created ? ::DeleteFileW(longPath.c_str()) != 0
-                    : CutBack(longPath, static_cast<std::int64_t>(before.size))) {
+        if ((created ? ::DeleteFileW(longPath.c_str()) != 0
+                     : CutBack(longPath, static_cast<std::int64_t>(before.size))) &&
+            guarded) {
             journal_.Clear();
         }
         return FromError(error);

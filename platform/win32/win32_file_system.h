@@ -3,6 +3,8 @@
 #include "platform/file_system.h"
 #include "platform/win32/win32_append_journal.h"
 
+#include <functional>
+#include <set>
 #include <string>
 
 namespace quorvel {
@@ -12,7 +14,11 @@ namespace quorvel {
 // interrupted is taken out by RecoverInterruptedAppend, or at the latest by the next append.
 class Win32FileSystem final : public FileSystem {
 public:
-    explicit Win32FileSystem(std::wstring journalPath);
+    // Takes one line for the log: why a save went without the journal's protection.
+    using Warn = std::function<void(const std::string&)>;
+
+    // `warn` defaults to standard error.
+    explicit Win32FileSystem(std::wstring journalPath, Warn warn = {});
 
     // Undoes an append that a crash cut short in an earlier run.
     Win32JournalRecovery RecoverInterruptedAppend();
@@ -23,7 +29,12 @@ public:
     FileStatus MoveNoReplace(const std::string& from, const std::string& to) override;
 
 private:
+    // A journal that cannot be used never fails a save: it goes unprotected, said once.
+    void WarnUnprotected(const std::string& why);
+
     Win32AppendJournal journal_;
+    Warn warn_;
+    std::set<std::string> warned_;
 };
 
 } // namespace quorvel

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel {
 namespace {
@@ -244,16 +245,23 @@ TEST_F(Win32JournalAppendTest, AFinishedAppendClearsTheJournal) {
     EXPECT_EQ(ReadBytes(file_), Kept + "second\r\n");
 }
 
-// An append that cannot be journalled is not made: it would be one a crash could tear for good.
-TEST_F(Win32JournalAppendTest, AnAppendThatCannotBeJournalledFailsAndWritesNothing) {
-    WriteBytes((folder_.path() / L"state").wstring(), "a file where the journal's folder goes");
-    const FileStatus refused = Append(file_, "new file");
-    EXPECT_EQ(refused.failure, FileFailure::Other);
-    EXPECT_NE(refused.error, 0);
-    EXPECT_FALSE(std::filesystem::exists(file_));
-    WriteBytes(file_.wstring(), Kept);
-    EXPECT_EQ(Append(file_, "more").failure, FileFailure::Other);
-    EXPECT_EQ(ReadBytes(file_), Kept);
+// A journal that cannot be used never fails the save: the text file itself is fine. The log
+// says once what is wrong with the journal and where, and never blames the text file.
+TEST(Win32JournalNeverVetoesTest, AnAppendThatCannotBeJournalledStillSaves) {
+    test::Win32TempFolder folder;
+    const std::filesystem::path file = folder.path() / L"n.txt";
+    const std::wstring journal = (folder.path() / L"state" / L"append.journal").wstring();
+    WriteBytes((folder.path() / L"state").wstring(), "a file where the journal's folder goes");
+    std::vector<std::string> said;
+    Win32FileSystem files(journal, [&said](const std::string& line) { said.push_back(line); });
+    const std::array<std::string_view, 1> record{"new file\r\n"};
+    ASSERT_TRUE(files.AppendDurably(test::Win32TempFolder::Utf8(file), record).Ok());
+    ASSERT_TRUE(files.AppendDurably(test::Win32TempFolder::Utf8(file), record).Ok());
+    EXPECT_EQ(ReadBytes(file), "new file\r\nnew file\r\n");
+    ASSERT_EQ(said.size(), 1U);
+    EXPECT_NE(said[0].find("append.journal"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("without its protection"), std::string::npos) << said[0];
+    EXPECT_EQ(said[0].find("n.txt"), std::string::npos) << said[0];
 }
 
 // The saved folder's text may hold control characters; the log line must not pass them on.
