@@ -186,12 +186,19 @@ TEST(SecondRunTest, ARecoveryNeverCutsAnotherRunsAppendInProgress) {
     ASSERT_TRUE(first.WaitUntil(Clock::now() + Patience).has_value());
     EXPECT_GE(busy, 1) << "no recovery ran during an append";
 
+    // The numbers of the records reported saved; the log's lines share the output.
+    int reported = 0;
     const std::string said = ReadFileBytes(output);
-    const int reported = static_cast<int>(std::count(said.begin(), said.end(), '\n'));
-    PosixFileSystem(journal).RecoverInterruptedAppend();
+    for (std::size_t at = 0; at < said.size();) {
+        const std::size_t end = std::min(said.find('\n', at), said.size());
+        const std::string_view line = std::string_view(said).substr(at, end - at);
+        reported += !line.empty() && line.find_first_not_of("0123456789") == std::string::npos;
+        at = end + 1;
+    }
+    const JournalRecovery last = PosixFileSystem(journal).RecoverInterruptedAppend();
     const int whole = WholeRecords(file);
-    ASSERT_GE(whole, 0) << "a record was cut or torn";
-    EXPECT_GE(whole, reported) << "a record reported saved was lost";
+    ASSERT_GE(whole, 0) << "a record was cut or torn; " << DescribeRecovery(last);
+    EXPECT_GE(whole, reported) << "a record reported saved was lost; " << DescribeRecovery(last);
 }
 
 // A folder mounted somewhere else: a tmpfs, seen through a bind mount that the test unmounts
