@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 
@@ -20,7 +21,10 @@ public:
     // `warn` defaults to standard error.
     explicit Win32FileSystem(std::wstring journalPath, Warn warn = {});
 
-    // Undoes an append that a crash cut short in an earlier run.
+    // Undoes what appends that a crash cut short in earlier runs left: every entry's outcome,
+    // nothing when there was nothing.
+    std::vector<Win32JournalRecovery> RecoverInterruptedAppends();
+    // The same, with the first entry's outcome only (NoJournal for none).
     Win32JournalRecovery RecoverInterruptedAppend();
 
     FileStatus AppendDurably(const std::string& path,
@@ -31,6 +35,7 @@ public:
 private:
     // A journal that cannot be used never fails a save: it goes unprotected, said once.
     void WarnUnprotected(const std::string& why);
+    void WarnOnce(const std::string& line);
 
     Win32AppendJournal journal_;
     Warn warn_;

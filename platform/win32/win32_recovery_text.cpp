@@ -70,7 +70,8 @@ std::string DescribeWin32Error(DWORD error) {
 
 std::string DescribeWin32Recovery(const Win32JournalRecovery& recovery) {
     return DescribeRecoveryWords({recovery.outcome, Quoted(recovery.path), recovery.keptSize,
-                                  recovery.removedSize, ErrorText(recovery.error), "cleared", ""});
+                                  recovery.removedSize, ErrorText(recovery.error), "cleared",
+                                  recovery.detail});
 }
 
 } // namespace quorvel

@@ -54,7 +54,8 @@ struct TornAppend {
                                                    nullptr));
             EXPECT_TRUE(handle.Valid());
             Win32JournalEntry entry;
-            EXPECT_EQ(ReadJournalEntry(handle.get(), file, entry), 0U);
+            const std::array<std::string_view, 1> record{"half a record\r\n"};
+            EXPECT_EQ(ReadJournalEntry(handle.get(), file, record, entry), 0U);
             EXPECT_EQ(entry.size, Kept.size());
             EXPECT_EQ(Win32AppendJournal(journal).Record(entry), 0U);
         }
