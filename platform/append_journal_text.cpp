@@ -6,10 +6,7 @@
 namespace quorvel {
 
 std::uint64_t JournalChecksum(std::string_view bytes) {
-    return ContinueJournalChecksum(14695981039346656037ULL, bytes); // FNV-1a
-}
-
-std::uint64_t ContinueJournalChecksum(std::uint64_t hash, std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037ULL; // FNV-1a
     for (const char byte : bytes) {
         hash ^= static_cast<unsigned char>(byte);
         hash *= 1099511628211ULL;

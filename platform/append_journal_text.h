@@ -23,9 +23,6 @@ enum class RecoveryOutcome {
 
 // Catches a journal that was cut or changed by anything but the journal itself.
 std::uint64_t JournalChecksum(std::string_view bytes);
-// The checksum of `before` followed by `bytes`, from the checksum of `before`: a record is
-// digested in one pass, its pieces in turn.
-std::uint64_t ContinueJournalChecksum(std::uint64_t hash, std::string_view bytes);
 
 // Reads "<key> <number><end>" from the front of `rest` and moves past it.
 std::optional<std::uint64_t> TakeJournalNumber(std::string_view& rest, std::string_view key,

@@ -8,9 +8,56 @@
 
 namespace quorvel {
 
+namespace {
+
+constexpr std::uint64_t DigestBasis = 14695981039346656037ULL;
+constexpr std::uint64_t DigestPrime = 1099511628211ULL;
+
+std::uint64_t WordAt(const char* bytes) {
+    std::uint64_t word = 0;
+    for (int i = 7; i >= 0; --i) {
+        word = (word << 8U) | static_cast<unsigned char>(bytes[i]);
+    }
+    return word;
+}
+
+} // namespace
+
+void RecordHasher::Feed(std::string_view bytes) {
+    while (!bytes.empty() && pending_.size() < 8 && !pending_.empty()) {
+        pending_ += bytes.front();
+        bytes.remove_prefix(1);
+    }
+    if (pending_.size() == 8) {
+        words_ = (words_ ^ WordAt(pending_.data())) * DigestPrime;
+        pending_.clear();
+    }
+    while (bytes.size() >= 8) {
+        words_ = (words_ ^ WordAt(bytes.data())) * DigestPrime;
+        bytes.remove_prefix(8);
+    }
+    pending_ += bytes;
+}
+
+std::uint64_t RecordHasher::Digest() const {
+    std::uint64_t hash = words_;
+    for (const char byte : pending_) {
+        hash = (hash ^ static_cast<unsigned char>(byte)) * DigestPrime;
+    }
+    return hash;
+}
+
+RecordHasher::RecordHasher() : words_(DigestBasis) {}
+
+std::uint64_t RecordDigest(std::string_view bytes) {
+    RecordHasher hasher;
+    hasher.Feed(bytes);
+    return hasher.Digest();
+}
+
 RecordProof ProveRecord(std::span<const std::string_view> pieces, std::uint64_t fileSize) {
     RecordProof proof;
-    std::uint64_t hash = JournalChecksum({});
+    RecordHasher hash;
     // The next page end, counted in bytes of the record.
     std::uint64_t nextMark = TearPageBytes - fileSize % TearPageBytes;
     std::uint64_t done = 0;
@@ -22,11 +69,11 @@ RecordProof ProveRecord(std::span<const std::string_view> pieces, std::uint64_t 
             const std::uint64_t room = nextMark - done;
             const std::size_t step =
                 static_cast<std::size_t>(std::min<std::uint64_t>(room, piece.size()));
-            hash = ContinueJournalChecksum(hash, piece.substr(0, step));
+            hash.Feed(piece.substr(0, step));
             piece.remove_prefix(step);
             done += step;
             if (done == nextMark) {
-                proof.marks.push_back({done, hash});
+                proof.marks.push_back({done, hash.Digest()});
                 nextMark += TearPageBytes;
             }
         }
@@ -36,7 +83,7 @@ RecordProof ProveRecord(std::span<const std::string_view> pieces, std::uint64_t 
         proof.marks.pop_back();
     }
     proof.length = done;
-    proof.digest = hash;
+    proof.digest = hash.Digest();
     return proof;
 }
 
@@ -74,8 +121,8 @@ TailVerdict JudgeTail(const RecordProof& proof, std::span<const TearMark> noted,
         return TailVerdict::NotTheRecord;
     }
     if (tail.size() == proof.length) {
-        return JournalChecksum(tail) == proof.digest ? TailVerdict::WholeRecord
-                                                     : TailVerdict::NotTheRecord;
+        return RecordDigest(tail) == proof.digest ? TailVerdict::WholeRecord
+                                                  : TailVerdict::NotTheRecord;
     }
     if (tail.size() <= head.size()) {
         return TailVerdict::TornRecord; // every byte compared
@@ -93,8 +140,7 @@ TailVerdict JudgeTail(const RecordProof& proof, std::span<const TearMark> noted,
     if (mark == nullptr) {
         return TailVerdict::Unprovable;
     }
-    return JournalChecksum(tail) == mark->digest ? TailVerdict::TornRecord
-                                                 : TailVerdict::NotTheRecord;
+    return RecordDigest(tail) == mark->digest ? TailVerdict::TornRecord : TailVerdict::NotTheRecord;
 }
 
 std::string_view DescribeTailVerdict(TailVerdict verdict) {

@@ -37,6 +37,22 @@ struct TearMark {
     bool operator==(const TearMark&) const = default;
 };
 
+// The record's digest: 64-bit FNV-1a over its 8-byte words (little-endian), then over the
+// 0 to 7 bytes left one by one. A word at a time, so a record of many megabytes is digested in
+// a few milliseconds; a digest at any length falls out of one pass.
+class RecordHasher {
+public:
+    RecordHasher();
+    void Feed(std::string_view bytes);
+    // The digest of everything fed so far.
+    std::uint64_t Digest() const;
+
+private:
+    std::uint64_t words_;
+    std::string pending_; // fewer than 8 bytes that do not make a word yet
+};
+std::uint64_t RecordDigest(std::string_view bytes);
+
 struct RecordProof {
     std::uint64_t length = 0;    // the whole record
     std::uint64_t digest = 0;    // of the whole record

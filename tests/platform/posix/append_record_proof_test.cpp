@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -91,6 +92,20 @@ TEST(RecordProofTest, LotsCoverEveryPageEndAndMeetAtTheirEnds) {
     EXPECT_EQ(MarksOfLot(proof, 1).back(), proof.marks.back());
     EXPECT_EQ(LotEnd(proof, 0), MarksOfLot(proof, 0).back().offset);
     EXPECT_EQ(LotEnd(proof, 1), Whole.size());
+}
+
+// A digest fed in pieces, cut anywhere, is the digest of the bytes in one: the marks taken on
+// the way are what the tail read back at the next start gives.
+TEST(RecordProofTest, ADigestFedInPiecesEqualsTheDigestOfTheWhole) {
+    const std::string bytes = Whole.substr(0, 1000) + std::string("\0\xFF\r\n", 4);
+    for (const std::size_t cut : {0U, 1U, 3U, 7U, 8U, 9U, 15U, 16U, 999U, 1003U}) {
+        RecordHasher hasher;
+        hasher.Feed(std::string_view(bytes).substr(0, cut));
+        hasher.Feed(std::string_view(bytes).substr(cut, 5));
+        hasher.Feed(std::string_view(bytes).substr(std::min(bytes.size(), cut + 5)));
+        EXPECT_EQ(hasher.Digest(), RecordDigest(bytes)) << cut;
+    }
+    EXPECT_NE(RecordDigest(bytes), RecordDigest(Changed(bytes, 1002)));
 }
 
 TEST(RecordProofTest, ReadsBackWhatItWrites) {
