@@ -3,7 +3,9 @@
 #include "platform/append_journal_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <optional>
 
 namespace quorvel {
@@ -13,10 +15,12 @@ namespace {
 constexpr std::uint64_t DigestBasis = 14695981039346656037ULL;
 constexpr std::uint64_t DigestPrime = 1099511628211ULL;
 
+// Little-endian on every host, so a journal reads the same wherever it was written.
 std::uint64_t WordAt(const char* bytes) {
     std::uint64_t word = 0;
-    for (int i = 7; i >= 0; --i) {
-        word = (word << 8U) | static_cast<unsigned char>(bytes[i]);
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = __builtin_bswap64(word);
     }
     return word;
 }
