@@ -650,6 +650,9 @@ int AppendJournal::Lock() {
                 return 0;
             }
             file_.reset();
+            if (std::chrono::steady_clock::now() >= giveUp) {
+                return Fail(EWOULDBLOCK, "it keeps being replaced by another run");
+            }
             continue;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) {
