@@ -49,6 +49,19 @@ TEST_F(QuorvelTest, TheNextStartUndoesATornRecordAndSaysSo) {
     EXPECT_EQ(ReadBytes(file).find("half"), std::string::npos);
 }
 
+// A state folder that is a file leaves the journal unusable: the save still goes through, and
+// the log names the journal, not the text file, as what is wrong.
+TEST_F(QuorvelTest, AJournalThatCannotBeUsedNeverStopsTheSave) {
+    session_.WriteSettings();
+    fs::create_directories(session_.root() + "/home/.local");
+    WriteBytes(session_.root() + "/home/.local/state", "a file where the state folder goes");
+    ASSERT_NO_FATAL_FAILURE(ExpectStartsAndSaves("unguarded"));
+    const std::string log = session_.ProgramLog();
+    EXPECT_NE(log.find("the append journal"), std::string::npos) << log;
+    EXPECT_NE(log.find("without its protection"), std::string::npos) << log;
+    EXPECT_EQ(log.find("the text was not saved"), std::string::npos) << log;
+}
+
 // A settings file written by hand may give the folder without its trailing separator: the
 // record still goes inside it, not beside it as "<folder><name>.txt".
 TEST_F(QuorvelTest, AFolderSettingWithoutItsSeparatorSavesInsideIt) {
