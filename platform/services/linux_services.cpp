@@ -37,10 +37,13 @@ PlatformServices MakePlatformServices() {
     services.clipboard = MakeClipboardReader();
     services.programFolder = ProgramFolder();
     services.clock = std::make_unique<SystemClock>();
-    auto files = std::make_unique<PosixFileSystem>(DefaultAppendJournalPath());
-    // Under the instance lock and before any window: undo a record a crash cut short.
-    if (const JournalRecovery recovery = files->RecoverInterruptedAppend();
-        recovery.outcome != RecoveryOutcome::NoJournal) {
+    auto files =
+        std::make_unique<PosixFileSystem>(DefaultAppendJournalPath(), [](const std::string& line) {
+            qCWarning(saveLog).noquote() << QString::fromStdString(line);
+        });
+    // Before any window: undo a record a crash cut short. The journal's own lock keeps it
+    // from another run's append in progress, whatever runtime folder that run has.
+    for (const JournalRecovery& recovery : files->RecoverInterruptedAppends()) {
         qCWarning(saveLog).noquote() << QString::fromStdString(DescribeRecovery(recovery));
     }
     services.files = std::move(files);

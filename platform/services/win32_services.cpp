@@ -49,7 +49,10 @@ PlatformServices MakePlatformServices() {
     services.clipboard = std::make_unique<Win32ClipboardReader>();
     services.programFolder = Win32ProgramFolder();
     services.clock = std::make_unique<Win32SystemClock>();
-    auto files = std::make_unique<Win32FileSystem>(DefaultWin32AppendJournalPath());
+    auto files = std::make_unique<Win32FileSystem>(
+        DefaultWin32AppendJournalPath(), [](const std::string& line) {
+            qCWarning(saveLog).noquote() << QString::fromStdString(line);
+        });
     // Under the instance lock and before any window: undo a record a crash cut short.
     if (const Win32JournalRecovery recovery = files->RecoverInterruptedAppend();
         recovery.outcome != RecoveryOutcome::NoJournal) {
