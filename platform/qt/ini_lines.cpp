@@ -12,15 +12,17 @@ bool IsLeadingSpace(char c) {
     return c == ' ' || c == '\t';
 }
 
-QString SectionName(QByteArrayView inBrackets) {
+// What QSettings puts before the keys of a section: nothing for "General", otherwise the name
+// and a "/" (so "[]" is "/", not "General").
+QString SectionPrefix(QByteArrayView inBrackets) {
     const QByteArrayView name = inBrackets.trimmed();
     if (name.compare("general", Qt::CaseInsensitive) == 0) {
         return {};
     }
     if (name.compare("%general", Qt::CaseInsensitive) == 0) {
-        return QString::fromLatin1(name.sliced(1));
+        return QString::fromLatin1(name.sliced(1)) + QLatin1Char('/');
     }
-    return IniUnescapedName(name);
+    return IniUnescapedName(name) + QLatin1Char('/');
 }
 
 // Judges the line text[begin, end) read alone, the way QSettings reads a line: a quote runs on
@@ -70,7 +72,7 @@ void Judge(QByteArrayView text, IniLine& line) {
         const qsizetype close = read.indexOf(']');
         line.kind = close < 0 ? IniLineKind::Bad : IniLineKind::Section;
         if (close > 0) {
-            line.name = SectionName(read.sliced(1, close - 1));
+            line.name = SectionPrefix(read.sliced(1, close - 1));
         }
         return;
     }

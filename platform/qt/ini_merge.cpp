@@ -24,12 +24,13 @@ QByteArray IniWithLine(QByteArrayView text, const QString& group, const QString&
     const QByteArrayView value = valueLine.endsWith('\n') ? valueLine.chopped(1) : valueLine;
     std::optional<IniLine> found;       // the key's line that QSettings reads: its last one
     std::optional<IniLine> lastInGroup; // where a new key goes
+    const QString prefix = group + QLatin1Char('/');
     QString current;
     for (IniLine& line : IniLines(text)) {
         if (line.kind == IniLineKind::Section) {
             current = line.name;
         }
-        if (current != group || line.kind == IniLineKind::Blank) {
+        if (current != prefix || line.kind == IniLineKind::Blank) {
             continue;
         }
         if (line.kind == IniLineKind::Key && line.name == key) {
