@@ -35,7 +35,7 @@ public:
 private:
     void Open();
     // Moves the file aside; gives the salvaged text to go on from, or nothing when it stays.
-    std::optional<QByteArray> SetAside(const SettingsFileRead& file, const char* when);
+    std::optional<QByteArray> SetAside(const SettingsFileRead& file, const char* why);
     bool Store(const QString& key);
     std::optional<QByteArray> WithValue(const QByteArray& text, const QString& key);
     bool Replace(const QByteArray& bytes);
