@@ -28,6 +28,11 @@ for target in "${targets[@]}"; do
 done
 cmake --build "$build_dir" --parallel "${JOBS:-$(nproc)}" --target "${binaries[@]}"
 
+# The settings file's rules parse through QSettings in temporary files: a memory folder is faster.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
+
 failed=()
 for target in "${targets[@]}"; do
     corpus=$build_dir/corpus/$target
@@ -37,11 +42,16 @@ for target in "${targets[@]}"; do
     for kept in "$source_dir/tests/fuzz/corpus/$target" "$source_dir/tests/fuzz/regressions/$target"; do
         [ -d "$kept" ] && seeds+=("$kept")
     done
+    # QSettings keeps parsed files in a cache of its own, so every input of the settings file
+    # looks like a leak and libFuzzer would scan the whole heap after each: leaks are checked
+    # once at the end instead.
+    leaks=1
+    [ "$target" = settings_file ] && leaks=0
     echo "== $target: ${seconds}s"
     # The kept inputs seed the run; what the run finds goes to the build's corpus only.
     if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "$build_dir/quorvel_${target}_fuzzer" -max_total_time="$seconds" -max_len=4096 \
-        -timeout=30 -print_final_stats=1 -artifact_prefix="$artifacts/" \
+        -timeout=30 -detect_leaks=$leaks -print_final_stats=1 -artifact_prefix="$artifacts/" \
         "$corpus" "${seeds[@]}"; then
         failed+=("$target")
     fi
