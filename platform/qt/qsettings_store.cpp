@@ -12,14 +12,17 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 namespace quorvel {
 namespace {
 
 constexpr auto kMaxBytes = static_cast<qsizetype>(kMaxSettingsFileBytes);
 
+// QString::fromUtf8 drops a byte order mark at the start: a note that begins with one keeps it.
 QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 // Reads as settings: QSettings finds no damage, and no line would take its neighbours along

@@ -7,6 +7,7 @@
 #include "platform/qt/ini_values.h"
 #include "tests/fuzz/utf8_reference.h"
 
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <map>
@@ -45,8 +46,14 @@ std::optional<std::map<QString, QString>> SoundValues(const QByteArray& text) {
     return parsed.values;
 }
 
+// As the store takes a text: a byte order mark at the start is kept.
+QString FromUtf8(std::string_view bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
 QString KeyFrom(std::string_view bytes) {
-    QString key = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QString key = FromUtf8(bytes);
     return Addressable(FullKey(Group, key)) ? key
                                             : QStringLiteral("k") + QString::number(key.size());
 }
@@ -135,8 +142,7 @@ std::string BrokenSettingsFileInvariant(std::string_view input) {
     const QByteArrayView bytes(input.data(), static_cast<qsizetype>(input.size()));
     const TwoParts parts = SplitInput(input);
     const QString key = KeyFrom(parts.first);
-    const QString value =
-        QString::fromUtf8(parts.second.data(), static_cast<qsizetype>(parts.second.size()));
+    const QString value = FromUtf8(parts.second);
     if (std::string broken = CheckRoundTrip(key, value); !broken.empty()) {
         return broken;
     }
