@@ -9,7 +9,12 @@ QByteArray IniReadableLines(QByteArrayView text) {
     kept.reserve(text.size() + 1);
     for (const IniLine& line : IniLines(text)) {
         if (line.kind != IniLineKind::Bad) {
-            kept += text.sliced(line.begin, line.end - line.begin);
+            const QByteArrayView bytes = text.sliced(line.begin, line.end - line.begin);
+            if (kept.isEmpty() && bytes.startsWith("\xef\xbb\xbf")) {
+                // At the start of a file QSettings skips it: a blank line keeps it in the key.
+                kept += '\n';
+            }
+            kept += bytes;
             kept += '\n';
         }
     }

@@ -90,7 +90,8 @@ std::string CheckSalvageKeepsLines(QByteArrayView input, const std::map<QString,
             prefix = line.name;
             sectionLine = bytes.toByteArray() + '\n';
         } else if (line.kind == IniLineKind::Key) {
-            last[prefix + line.name] = {sectionLine + bytes.toByteArray() + '\n'};
+            // A line break first: a byte order mark at the start would be skipped.
+            last[prefix + line.name] = {'\n' + sectionLine + bytes.toByteArray() + '\n'};
         }
     }
     int checked = 0;

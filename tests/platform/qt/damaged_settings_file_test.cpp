@@ -149,6 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"QuoteInASectionLineOfASoundFile",
                     [](const std::string& f) { Write("[S]\na=1\n[X\"y]\nb=2\n[T]\nc=3\n", f); },
                     {{"S/a", "1"}, {"S/b", "2"}, {"T/c", "3"}}},
+        // QSettings skips a byte order mark only at the start of the file (and in a key name).
+        DamagedCase{"ByteOrderMarkAfterADroppedLine",
+                    [](const std::string& f) { Write("bad\n\xef\xbb\xbf[k=1\nNote=keep\n", f); },
+                    {{"[k", "1"}, {"Note", "keep"}}},
         DamagedCase{
             "Garbage",
             [](const std::string& f) {
