@@ -140,23 +140,29 @@ std::optional<QByteArray> QSettingsStore::SetAside(const SettingsFileRead& file,
 
 std::optional<QByteArray> QSettingsStore::WithValue(const QByteArray& text, const QString& key) {
     QString& value = written_[key];
-    QByteArray line = IniValueLine(key, value);
+    const QByteArray line = IniValueLine(key, value);
     QByteArray merged = IniWithLine(text, group_, key, line);
     if (merged.size() <= kMaxBytes) {
         return merged;
     }
-    const std::optional<QString> cut =
-        CutToFit(value, kMaxBytes - (merged.size() - line.size()), key);
-    if (!cut) {
-        qCWarning(settingsLog) << "No room for" << key << "in the settings file" << filePath_
-                               << "within" << kMaxBytes << "bytes; not stored";
-        return std::nullopt;
+    // The line's own break may differ from the one it gets in the text: fit, then check again.
+    const qsizetype full = value.size();
+    qsizetype room = kMaxBytes - (merged.size() - line.size());
+    while (merged.size() > kMaxBytes) {
+        const std::optional<QString> cut = CutToFit(value, room, key);
+        if (!cut) {
+            qCWarning(settingsLog) << "No room for" << key << "in the settings file" << filePath_
+                                   << "within" << kMaxBytes << "bytes; not stored";
+            return std::nullopt;
+        }
+        value = *cut;
+        merged = IniWithLine(text, group_, key, IniValueLine(key, value));
+        room -= std::max<qsizetype>(merged.size() - kMaxBytes, 0);
     }
     qCWarning(settingsLog) << "The value of" << key << "is too long for the settings file: kept"
-                           << cut->size() << "of its" << value.size() << "characters";
-    value = *cut;
+                           << value.size() << "of its" << full << "characters";
     values_[group_ + QLatin1Char('/') + key] = value;
-    return IniWithLine(text, group_, key, IniValueLine(key, value));
+    return merged;
 }
 
 bool QSettingsStore::Store(const QString& key) {
