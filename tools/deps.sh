@@ -21,6 +21,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # headless test runs
     xvfb xauth x11-utils xdotool xclip openbox fonts-dejavu-core libx11-dev libxtst-dev strace
+    # quorvel-grab's terminal rule and notification: a terminal, notify-send, a stand-in
+    # notification service in Python
+    xterm libnotify-bin python3-gi
     weston wl-clipboard sway xwayland grim wtype
     # KWin and mutter headless (about 73 MB of downloads without their recommends); mutter's
     # remote desktop session is driven from Python
