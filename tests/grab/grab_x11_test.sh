@@ -273,6 +273,32 @@ CHECK
         saved_file > /dev/null
         [ -s "$work/err" ] && fail "wrote to stderr: $(cat "$work/err")"
         ;;
+    nothing_saved)
+        # Esc leaves without a save: no line on standard output.
+        printf 'chosen text' | xclip -selection primary -loops 0 &
+        started $!
+        run_grab --primary
+        wait_for_active quorvel || { fail "the program's window never had the focus: $(cat "$work/err")"; exit 1; }
+        xdotool key Escape
+        grab_ended || exit 1
+        [ "$grab_status" -eq 0 ] || fail "status $grab_status: $(cat "$work/err")"
+        [ -s "$work/out" ] && fail "wrote to stdout: $(cat "$work/out")"
+        [ -z "$(ls "$work/save")" ] || fail "saved: $(ls "$work/save")"
+        ;;
+    closed_stdout)
+        # A reader of the path that went away before the save: the save stands, and the run
+        # ends as after any save (SIGPIPE would have killed it before the note was stored).
+        printf 'chosen text' | xclip -selection primary -loops 0 &
+        started $!
+        { "$work/bin/quorvel-grab" --primary 2> "$work/err"; echo "$?" > "$work/status"; } | true &
+        started $!
+        wait_for_active quorvel || { fail "the program's window never had the focus: $(cat "$work/err")"; exit 1; }
+        xdotool key Return
+        wait_for '[ -s "$work/status" ]' || { fail "the run did not end"; exit 1; }
+        [ "$(cat "$work/status")" -eq 0 ] || fail "status $(cat "$work/status"): $(cat "$work/err")"
+        [ "$(cat "$work/save"/*.txt 2> /dev/null)" = "$(printf 'chosen text\r')" ] ||
+            fail "not saved: $(ls "$work/save")"
+        ;;
     *)
         echo "unknown case $case_name"
         exit 2
