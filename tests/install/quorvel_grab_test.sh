@@ -325,6 +325,8 @@ x11 stubs 2 err --help -x
 x11 stubs 2 err takes.no.arguments extra
 x11 stubs 2 err takes.no.arguments -- --help
 x11 stubs 2 err takes.no.arguments -- -h
+x11 stubs 2 err takes.no.arguments --primary extra
+x11 stubs 2 err --bogus --notify --bogus
 OPTIONS
 
 # The messages' language follows the program's rule: the first of LC_ALL, LC_MESSAGES and LANG
@@ -471,17 +473,22 @@ wayland tree:foot no primary --
 wayland tree:firefox yes - --
 PRIMARY
 
-# --primary needs neither the key tool nor the clipboard reader.
-while read -r session left_out; do
-    case_name="--primary without $left_out"
-    fresh "primary-without-$left_out"
+# --primary and a terminal need neither the key tool nor the clipboard reader.
+while read -r session left_out args; do
+    case_name="$args without $left_out"
+    fresh "primary-without-$left_out$args"
     echo "t" > "$STATE/title"
-    grab "$session" "$(without "$left_out")" "$app/quorvel-grab" --primary
+    echo "xterm" > "$STATE/class"
+    printf '{\n  "focused": true,\n  "name": "t",\n  "app_id": "foot"\n}\n' > "$STATE/sway-tree"
+    # shellcheck disable=SC2086 # the row's arguments, split as written
+    grab "$session" "$(without "$left_out")" SWAYSOCK="$run/sway.sock" "$app/quorvel-grab" $args
     [ "$status" -eq 0 ] || fail "status $status, stderr: $(cat "$run/err")"
     expect_selection primary
 done << 'PRIMARY_TOOLS'
-x11 xclip+wtype
-wayland wtype+xdotool
+x11 xclip+wtype --primary
+wayland wtype+xdotool --primary
+x11 xclip+wtype --
+wayland wtype --
 PRIMARY_TOOLS
 
 # A hung clipboard owner is asked once: the look-up's one second goes on that read, and nothing
