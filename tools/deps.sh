@@ -23,6 +23,9 @@ packages=(
     xvfb xauth x11-utils xdotool xclip openbox fonts-dejavu-core libx11-dev libxtst-dev strace
     # the window under more X window managers; xfwm4 keeps its settings in xfconf
     fluxbox xfwm4 xfconf
+    # quorvel-grab's terminal rule and notification: a terminal, notify-send, a stand-in
+    # notification service in Python
+    xterm libnotify-bin python3-gi
     weston wl-clipboard sway xwayland grim wtype
     # KWin and mutter headless (about 73 MB of downloads without their recommends); mutter's
     # remote desktop session is driven from Python

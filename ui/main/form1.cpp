@@ -549,6 +549,7 @@ void Form1::RunSave(SaveRequest request) {
         return;
     }
     qCDebug(saveLog).noquote() << "saved in" << QString::fromStdString(result.path);
+    emit saved(QString::fromStdString(result.path));
     // Note, wait, end. The note typed in this run survives the save too; it is stored inside
     // the pause the save spends idle anyway, so keeping it adds nothing to the time to the end.
     const auto noteStart = std::chrono::steady_clock::now();
