@@ -69,7 +69,10 @@ TEST_P(PrimaryCaseTest, ReadsTheSelectionNamedInTheEnvironment) {
     }
 
     const SelectionNamed named(primaryCase.selection);
-    XcbClipboardReader reader(std::chrono::milliseconds(500));
+    // A silent owner is only given up at the overall limit: a short one keeps the case short.
+    XcbClipboardReader reader(std::chrono::milliseconds(500),
+                              XcbClipboardReader::FirstRead::WhenAsked,
+                              std::chrono::milliseconds(3000));
     std::vector<ClipboardText> answers;
     reader.ReadText([&answers](ClipboardText text) { answers.push_back(std::move(text)); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, AnswerGuardMs));
