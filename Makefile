@@ -1,7 +1,7 @@
 # The two commands of the quick start are `make run` and `make test`; each does its own set-up.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-default test-asan test-windows tidy format format-check bench install package clean
+.PHONY: deps build run test test-default test-asan test-windows tidy format format-check bench fuzz install package clean
 
 deps:
 	@tools/deps.sh
@@ -44,6 +44,13 @@ tidy:
 extension: deps
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS) --target quorvel_browser_extension
+
+# Every fuzz target for FUZZ_SECONDS each (a minute unless told, e.g. FUZZ_SECONDS=600), or only
+# those named in FUZZ_TARGETS; what breaks a rule is left in build/fuzz/artifacts/<target>/.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+fuzz: deps
+	JOBS=$(JOBS) tests/fuzz/run_fuzzer.sh $(CURDIR) $(CURDIR)/build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # Installs the last build; run `make build` first (as yourself, so that `sudo make install`
 # does not leave root's files in build/).

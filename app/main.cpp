@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
         std::move(start));
     AboutWindow about([&form](std::string_view cue) { form.PlaySoundCue(cue); }, urls, &form);
     OpenAboutFromMain(form, about);
+    QObject::connect(&form, &CaptureWindow::saved,
+                     [](const QString& where) { AnnounceSaved(where.toStdString()); });
     // Shutdown, logout and a closed terminal end the run as the close command does: note kept.
     const std::unique_ptr<QObject> termination = WatchEndingSignals([&form] { form.close(); });
     form.Load();

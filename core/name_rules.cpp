@@ -74,6 +74,19 @@ bool HoldsControlChar(std::string_view text) {
     return false;
 }
 
+bool LeavesTheFolder(std::string_view name) {
+    return name.find_first_of(PathSeparators) != std::string_view::npos;
+}
+
+std::string JoinFolder(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (!path.empty() && PathSeparators.find(path.back()) == std::string_view::npos) {
+        path += PathSeparators.back();
+    }
+    path += name;
+    return path;
+}
+
 std::string ComposeName(std::string_view prefix, std::string_view stamp) {
     if (prefix == " ") {
         return std::string(stamp);

@@ -24,6 +24,21 @@ bool IsForbiddenNameChar(char32_t typed);
 // sequences never hold these bytes.
 bool HoldsControlChar(std::string_view text);
 
+// The characters that separate folders in a path: a name holding one would file the record
+// outside the save folder ("../x", "sub/x"), so such a name is a bad file name.
+#ifdef _WIN32
+inline constexpr std::string_view PathSeparators = "\\/";
+#else
+inline constexpr std::string_view PathSeparators = "/";
+#endif
+
+// True when the name holds a path separator.
+bool LeavesTheFolder(std::string_view name);
+
+// The save folder and a name in it, with exactly one separator between them: a folder text
+// from the settings file may lack its trailing one. An empty folder stays empty.
+std::string JoinFolder(std::string_view folder, std::string_view name);
+
 // The proposed file name: a prefix of exactly one space stands for no prefix.
 std::string ComposeName(std::string_view prefix, std::string_view stamp);
 

@@ -32,12 +32,15 @@ std::vector<std::string_view> RecordPieces(const SaveRequest& request) {
 }
 
 std::string TextFilePath(const SaveRequest& request) {
-    return request.folder + request.name + ".txt";
+    return JoinFolder(request.folder, request.name) + ".txt";
 }
 
 SaveResult SaveCapture(const SaveRequest& request, FileSystem& files, Beeper& beeper) {
-    const std::string ownFolder = request.folder + request.name;
-    if (HoldsControlChar(request.name) || request.folder.find('\0') != std::string::npos) {
+    const std::string ownFolder = JoinFolder(request.folder, request.name);
+    // A pasted name may hold a separator the typing could not: "../x" would file the record
+    // outside the save folder.
+    if (HoldsControlChar(request.name) || LeavesTheFolder(request.name) ||
+        request.folder.find('\0') != std::string::npos) {
         return Fail({SaveFailure::BadName, 0}, SaveStep::CheckName, ownFolder, beeper);
     }
     if (request.mode == FolderMode::FolderOnly) {

@@ -20,7 +20,7 @@ inline constexpr std::chrono::milliseconds SaveEndWait{120};
 // What the save reads when it runs. Texts are UTF-8 bytes, written unchanged; the two long ones
 // are views into the snapshot, which outlives the save.
 struct SaveRequest {
-    std::string folder; // F: the save folder, ending with the separator; nothing is added
+    std::string folder; // F: the save folder; a separator is added where it lacks one
     std::string name;   // N: the name box's text
     FolderMode mode = FolderMode::PlainFile;
     bool withSource = false; // the source option
@@ -48,13 +48,13 @@ struct SaveResult {
 // One record: the text and CR LF, or with the source: text, CR LF, CR LF, source, CR LF.
 std::vector<std::string_view> RecordPieces(const SaveRequest& request);
 
-// The file the record goes to first: F + N + ".txt".
+// The file the record goes to first: F, one separator, N, ".txt".
 std::string TextFilePath(const SaveRequest& request);
 
 // Files the captured text away. A name or folder text with a control character (a NUL, which
-// would cut the path short, among them) is a bad file name, refused before any file step. On a
-// failing step it beeps for a bad name or a missing folder and stays silent for others. The wait
-// and the end after a successful save are the caller's.
+// would cut the path short, among them), or a name with a path separator, is a bad file name,
+// refused before any file step. On a failing step it beeps for a bad name or a missing folder and
+// stays silent for others. The wait and the end after a successful save are the caller's.
 SaveResult SaveCapture(const SaveRequest& request, FileSystem& files, Beeper& beeper);
 
 } // namespace quorvel

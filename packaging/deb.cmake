@@ -30,6 +30,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdotool | wtype, xclip | wl-clipboard")
+# notify-send, only for quorvel-grab --notify.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libnotify-bin")
 
 # CPack adds ldconfig to postinst and postrm for any shared object below /usr/lib. The sound
 # module is a private plugin in /usr/lib/quorvel, which ldconfig never looks at: naming the two

@@ -52,6 +52,19 @@ std::string DescribeRecoveryWords(const RecoveryWords& words) {
                std::string(words.damagedFate) + "; nothing undone" + words.why;
     case RecoveryOutcome::Failed:
         return "an interrupted append to " + file + " could not be undone" + words.why;
+    case RecoveryOutcome::LeftAlone:
+        return "an interrupted append to " + file +
+               " was not undone, the file is left as it is: bytes were added past its recorded "
+               "size, but " +
+               words.detail;
+    case RecoveryOutcome::Unreachable:
+        return "an interrupted append to " + file +
+               " cannot be judged while the file is out of reach; its entry waits for a later "
+               "start" +
+               words.why;
+    case RecoveryOutcome::JournalBusy:
+        return "the append journal " + file +
+               " is held by another run; its entries are left for later";
     }
     return "unknown recovery outcome";
 }

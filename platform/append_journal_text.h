@@ -16,6 +16,9 @@ enum class RecoveryOutcome {
     FileReplaced,   // another file stands at the path now; nothing touched
     JournalDamaged, // the journal could not be read or made sense of; nothing touched
     Failed,         // the roll-back or the journal's removal failed; the journal stays
+    LeftAlone,      // the bytes past the recorded size are not provably the torn record
+    Unreachable,    // the file cannot be reached now (a disk not mounted): the entry waits
+    JournalBusy,    // another run holds the journal: nothing touched, left for later
 };
 
 // Catches a journal that was cut or changed by anything but the journal itself.
@@ -33,6 +36,7 @@ struct RecoveryWords {
     std::uint64_t removedSize = 0;
     std::string why;              // ": <the OS's words>", or empty
     std::string_view damagedFate; // what becomes of a damaged journal: "removed", "cleared"
+    std::string detail;           // why the bytes were left alone
 };
 std::string DescribeRecoveryWords(const RecoveryWords& words);
 

@@ -4,16 +4,23 @@
 #include "platform/qt/log_category.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace quorvel {
 namespace {
 
+bool IsBuildTree(const std::string& folder) {
+    return !folder.empty() && QFileInfo(QString::fromStdString(folder) + QLatin1Char('/') +
+                                        QLatin1String(BuildTreeMarkerName))
+                                  .isFile();
+}
+
 // Run as root, an installed program's /usr/bin is writable: ownership and the installed tree
 // tell a folder of the user's own from a system one.
 bool IsUsersOwnFolder(const std::string& folder) {
-    return !IsInstalledProgramFolder(folder) && FolderIsOwnedByUser(folder) &&
-           FolderIsWritable(folder);
+    return !IsInstalledProgramFolder(folder) && !IsBuildTree(folder) &&
+           FolderIsOwnedByUser(folder) && FolderIsWritable(folder);
 }
 
 std::string DocumentsOrHome() {

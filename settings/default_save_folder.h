@@ -5,10 +5,14 @@
 namespace quorvel {
 
 // The save folder used while "PathSave" is empty. A program run from a folder of its own (an
-// unpacked copy, the build folder) files the texts there. An installed program, or one in a
-// folder that belongs to another user or cannot be written, files them into the user's
-// documents folder, made when missing; the home folder when that cannot be made. Ends with the
-// separator.
+// unpacked copy) files the texts there. An installed program, one started from a build tree
+// (where a clean or a fresh configure would delete them), or one in a folder that belongs to
+// another user or cannot be written, files them into the user's documents folder, made when
+// missing; the home folder when that cannot be made. Ends with the separator.
 std::string DefaultSaveFolderText(const std::string& programFolder);
+
+// The file the build writes beside the executable it makes, and that no install or package
+// carries: it tells a build tree from an unpacked copy.
+inline constexpr const char* BuildTreeMarkerName = "quorvel.build-tree";
 
 } // namespace quorvel

@@ -23,6 +23,9 @@ packages=(
     xvfb xauth x11-utils xdotool xclip openbox fonts-dejavu-core libx11-dev libxtst-dev strace
     # the window under more X window managers; xfwm4 keeps its settings in xfconf
     fluxbox xfwm4 xfconf
+    # quorvel-grab's terminal rule and notification: a terminal, notify-send, a stand-in
+    # notification service in Python
+    xterm libnotify-bin python3-gi
     weston wl-clipboard sway xwayland grim wtype
     # KWin and mutter headless (about 73 MB of downloads without their recommends); mutter's
     # remote desktop session is driven from Python
@@ -36,6 +39,9 @@ packages=(
     chromium firefox-esr nodejs
     # install checks and measuring
     desktop-file-utils appstream time dpkg-dev file groff-base man-db lintian dbus-daemon
+    # the desktops' hotkey commands, run against private stores: GNOME's gsettings and its key
+    # schema, Xfce's xfconf, KDE's kwriteconfig5
+    libglib2.0-bin gnome-settings-daemon-common xfconf libkf5config-bin
 )
 
 if [ "${1:-}" = windows ]; then

@@ -495,11 +495,16 @@ int Main(int argc, char** argv) {
     xclipEnvironment.push_back(bus->Variable());
     const std::map<std::size_t, std::string> sizes = {{SmallBytes, "20 B"}, {LargeBytes, "20 MB"}};
     std::map<std::pair<std::string, std::size_t>, Cell> cells;
-    // Each round runs every program once, the order turned by one each round.
+    // Each round runs every program once: in one order, turned by one every second round, and
+    // in the reverse of it the round after, so that of any two programs each goes first as often
+    // as the other and a round's ratio is not the order's.
     auto rounds = [&](const std::function<void(Program&, int)>& each) {
+        const std::size_t count = programs.size();
         for (int run = 0; run < options.runs; ++run) {
-            for (std::size_t i = 0; i < programs.size(); ++i) {
-                each(programs[(i + static_cast<std::size_t>(run)) % programs.size()], run);
+            const auto turn = static_cast<std::size_t>(run / 2);
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t place = run % 2 == 0 ? i : count - 1 - i;
+                each(programs[(place + turn) % count], run);
             }
         }
     };
@@ -551,11 +556,14 @@ int Main(int argc, char** argv) {
     auto cell = [&](const std::string& label, std::size_t bytes) -> const Cell& {
         return cells.at({label, bytes});
     };
-    std::cout << options.runs << " rounds for each clipboard, each program once a round in an "
-              << "order turned every round, after one warm-up run each; Xvfb with openbox and a "
-              << "session bus; the clipboard is held by xclip (20 MB by INCR). Times in ms, memory "
-              << "in MiB: median (min–max). The ratio is Quorvel's median over the reference's, "
-              << "measured in the same run.\n\n";
+    std::cout
+        << options.runs << " rounds for each clipboard, each program once a round, in an "
+        << "order reversed every other round (of two programs each goes first as often), after one "
+        << "warm-up run each; Xvfb with openbox and a "
+        << "session bus; the clipboard is held by xclip (20 MB by INCR). Times in ms, memory "
+        << "in MiB: median (min–max). The ratio is paired: Quorvel's figure over the "
+        << "reference's in the same round, its median over the rounds [10th–90th "
+        << "percentile].\n\n";
     std::cout << "| Figure | Clipboard |";
     for (const Program& each : programs) {
         std::cout << " " << each.label << " |";
@@ -571,11 +579,10 @@ int Main(int argc, char** argv) {
         for (const Program& each : programs) {
             std::cout << " " << Spread(cell(each.label, bytes).*values) << " |";
         }
-        std::cout << " "
-                  << Format(Median(cell(QuorvelLabel, bytes).*values) /
-                                Median(cell(ReferenceLabel, bytes).*values),
-                            2)
-                  << " |\n";
+        const RatioSummary ratio = SummarizeRatios(
+            PairedRatios(cell(QuorvelLabel, bytes).*values, cell(ReferenceLabel, bytes).*values));
+        std::cout << " " << Format(ratio.median, 2) << " [" << Format(ratio.low, 2) << "–"
+                  << Format(ratio.high, 2) << "] |\n";
     };
     for (const auto& [bytes, sizeName] : sizes) {
         row("exec → window mapped", bytes, &Cell::toMap);
@@ -640,18 +647,20 @@ int Main(int argc, char** argv) {
     }
     std::cout << "\n\n";
 
-    std::cout << "Targets (medians):\n\n";
+    std::cout << "Targets (medians; a ratio goal is met only when the whole interval of the "
+              << "paired ratios, 10th to 90th percentile, lies below it):\n\n";
     for (const auto& [bytes, sizeName] : sizes) {
         const Cell& q = cell(QuorvelLabel, bytes);
         const Cell& r = cell(ReferenceLabel, bytes);
         const auto ratioTarget = [&](const std::string& figure, const std::vector<double>& ours,
                                      const std::vector<double>& theirs) {
-            const double limit = 0.9 * Median(theirs);
-            std::cout << "- " << figure << ", " << sizeName << ", at most 0.90 × the reference's "
-                      << Format(Median(theirs)) << " ms = " << Format(limit)
-                      << " ms: " << Format(Median(ours)) << " ms (ratio "
-                      << Format(Median(ours) / Median(theirs), 2) << "), "
-                      << Verdict(Median(ours), limit, "ms") << ".\n";
+            const RatioSummary ratio = SummarizeRatios(PairedRatios(ours, theirs));
+            std::cout << "- " << figure << ", " << sizeName
+                      << ", at most 0.90 × the reference's: paired ratio "
+                      << Format(ratio.median, 2) << " [" << Format(ratio.low, 2) << "–"
+                      << Format(ratio.high, 2) << "] over " << ratio.rounds << " rounds ("
+                      << Format(Median(ours)) << " ms against " << Format(Median(theirs))
+                      << " ms), **" << RatioVerdict(ratio, 0.9) << "**.\n";
         };
         ratioTarget("exec → window mapped", q.toMap, r.toMap);
         ratioTarget("exec → first key taken", q.execToDisk, r.execToDisk);
@@ -702,15 +711,19 @@ int Main(int argc, char** argv) {
               << Format(about[QuorvelLabel].wakeupsPerSecond) << " per s, "
               << Verdict(about[QuorvelLabel].wakeupsPerSecond, 130.0, "per s") << ".\n";
     if (!options.baseline.empty()) {
-        std::cout << "\nThis build over the baseline build, medians:";
+        std::cout << "\nThis build over the baseline build, paired ratios [10th–90th percentile]:";
+        const auto paired = [](const std::vector<double>& ours, const std::vector<double>& theirs) {
+            const RatioSummary ratio = SummarizeRatios(PairedRatios(ours, theirs));
+            return Format(ratio.median, 3) + " [" + Format(ratio.low, 3) + "–" +
+                   Format(ratio.high, 3) + "]";
+        };
         for (const auto& [bytes, sizeName] : sizes) {
             const Cell& q = cell(QuorvelLabel, bytes);
             const Cell& b = cell(BaselineLabel, bytes);
-            std::cout << " exec → mapped, " << sizeName << " "
-                      << Format(Median(q.toMap) / Median(b.toMap), 3) << "; first key taken, "
-                      << sizeName << " " << Format(Median(q.execToDisk) / Median(b.execToDisk), 3)
-                      << "; peak RSS, " << sizeName << " "
-                      << Format(Median(q.peakRss) / Median(b.peakRss), 3) << ";";
+            std::cout << " exec → mapped, " << sizeName << " " << paired(q.toMap, b.toMap)
+                      << "; first key taken, " << sizeName << " "
+                      << paired(q.execToDisk, b.execToDisk) << "; peak RSS, " << sizeName << " "
+                      << paired(q.peakRss, b.peakRss) << ";";
         }
         std::cout << "\n";
     }

@@ -17,6 +17,12 @@ public:
         }
     }
     int get() const { return fd_; }
+    // Hands the descriptor over to a new owner.
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     // Closes now and reports the close's own error, which can carry a late write failure.
     int Close() {
         const int fd = fd_;

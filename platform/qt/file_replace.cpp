@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -59,21 +60,34 @@ std::optional<QString> ReplaceFileContents(const QString& path, const QByteArray
         return QStringLiteral("cannot make the folder ") + info.absolutePath();
     }
     const QByteArray target = QFile::encodeName(path);
-    const QByteArray temporary = target + ".saving";
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
     mode_t mode = S_IRUSR | S_IWUSR;
     struct stat existing {};
     if (::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
         mode = existing.st_mode & 07777;
     }
-    Descriptor file(
-        ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode));
+    // A fresh name each time, made by this call alone: whatever lies at an older name (a
+    // leftover, a pipe, a link) is never opened, so it can neither block nor be written through.
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+        temporary =
+            target + ".saving-" + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                    S_IRUSR | S_IWUSR);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    Descriptor file(fd);
     if (file.get() < 0) {
         return ErrorText(errno);
     }
-    // O_CREAT applies the umask and leaves an earlier leftover's mode: set it outright.
+    // O_CREAT applies the umask: set the mode outright. Synced before the rename, so a power
+    // cut leaves the old file or the whole new one, never an empty one in its place.
     if (::fchmod(file.get(), mode) != 0 ||
         !WriteAll(file.get(), bytes.constData(), static_cast<size_t>(bytes.size())) ||
-        !file.Close()) {
+        ::fsync(file.get()) != 0 || !file.Close()) {
         const int error = errno;
         ::unlink(temporary.constData());
         return ErrorText(error);
@@ -82,6 +96,12 @@ std::optional<QString> ReplaceFileContents(const QString& path, const QByteArray
         const int error = errno;
         ::unlink(temporary.constData());
         return ErrorText(error);
+    }
+    // The rename itself lasts once the folder is synced. It is done by then: a failure here is
+    // only a weaker promise, not a lost write.
+    const Descriptor directory(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.get() >= 0) {
+        ::fsync(directory.get());
     }
     return std::nullopt;
 }

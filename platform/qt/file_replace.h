@@ -7,11 +7,11 @@
 
 namespace quorvel {
 
-// Puts bytes in place of the file's content at once: written beside it, then renamed over it,
-// so a kill at any moment leaves either the old file or the new one, never a mix. No fsync:
-// the written pages outlive the process (only a power cut could take them), and syncing a large
-// file at every key press would cost more than a frame. A new file is made for this user alone;
-// an existing one keeps its mode. Gives why it failed, nothing on success.
+// Puts bytes in place of the file's content at once: written to a new file of a fresh random
+// name beside it (made with O_EXCL, never one that is already there), synced, renamed over it,
+// and the folder synced; so a kill or a power cut at any moment leaves either the old file or
+// the new one, never a mix. A new file is made for this user alone; an existing one keeps its
+// mode. Gives why it failed, nothing on success.
 std::optional<QString> ReplaceFileContents(const QString& path, const QByteArray& bytes);
 
 // Renames what lies at path (a file, a directory or a pipe) to "<path>.damaged-<stamp>" beside

@@ -35,15 +35,22 @@ void AppendEscapedKey(const QString& key, QByteArray& out) {
     }
 }
 
+// U+FEFF in UTF-8. QSettings reads a value's text through one decoder, which drops a byte order
+// mark at the start of what it decodes: written as an escape, the character survives.
+bool IsByteOrderMark(const QByteArray& utf8, qsizetype at) {
+    return at + 2 < utf8.size() && utf8[at] == '\xef' && utf8[at + 1] == '\xbb' &&
+           utf8[at + 2] == '\xbf';
+}
+
 void AppendLowerHex(char16_t c, QByteArray& out) {
     out += "\\x";
     out += QByteArray::number(static_cast<uint>(c), 16);
 }
 
 // A text as QSettings writes a QString: "@" doubled at the start (a single one marks a typed
-// value) or "@String(...)" around a text with a NUL, C escapes for control characters, quotes
-// around a text with ",", ";" or "=" (a list or a comment otherwise) or with a blank at either end
-// (trimmed otherwise).
+// value) or "@String(...)" around a text with a NUL, C escapes for control characters (and for
+// U+FEFF, which QSettings' own form loses), quotes around a text with ",", ";" or "=" (a list or a
+// comment otherwise) or with a blank at either end (trimmed otherwise).
 void AppendEscapedText(const QString& text, QByteArray& out) {
     const qsizetype start = out.size();
     bool needsQuotes = false;
@@ -59,10 +66,17 @@ void AppendEscapedText(const QString& text, QByteArray& out) {
     for (qsizetype i = 0; i < utf8.size(); ++i) {
         const char byte = utf8[i];
         const auto c = static_cast<unsigned char>(byte);
+        if (IsByteOrderMark(utf8, i)) {
+            out += "\\xfeff";
+            hexFollows = true;
+            i += 2;
+            continue;
+        }
         if (IsPlain(c) && !(hexFollows && IsHexDigit(c))) {
             // Most of a note is plain text: copy it a run at a time.
             qsizetype end = i + 1;
-            while (end < utf8.size() && IsPlain(static_cast<unsigned char>(utf8[end]))) {
+            while (end < utf8.size() && IsPlain(static_cast<unsigned char>(utf8[end])) &&
+                   !IsByteOrderMark(utf8, end)) {
                 ++end;
             }
             const QByteArrayView run(utf8.constData() + i, end - i);

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 namespace quorvel {
 
-// The lines of a damaged INI text that still read as settings, for QSettings to parse: each
-// physical line is judged alone (the program never writes a value over two lines), and a line
-// that would swallow or hide its neighbours is dropped: no "=" or an empty key, an unclosed
-// "[section", an unbalanced quote, a trailing "\" that would join the next line.
-QByteArray IniReadableLines(const QByteArray& text);
+// The lines of a damaged INI text that still read as settings, byte for byte, each followed by
+// a line feed: every line is split and judged as QSettings reads it, alone (the program never
+// writes a value over two lines), and a line that is damaged or would swallow or hide its
+// neighbours is dropped. A kept key line stays under the last kept section line above it.
+QByteArray IniReadableLines(QByteArrayView text);
 
 } // namespace quorvel

@@ -2,29 +2,69 @@
 
 #include "platform/qt/file_replace.h"
 #include "platform/qt/ini_escape.h"
+#include "platform/qt/ini_lines.h"
+#include "platform/qt/ini_merge.h"
 #include "platform/qt/ini_salvage.h"
 #include "platform/qt/ini_values.h"
 #include "platform/qt/log_category.h"
-#include "platform/qt/settings_file_read.h"
+#include "platform/settings_file_limit.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 namespace quorvel {
 namespace {
 
+constexpr auto kMaxBytes = static_cast<qsizetype>(kMaxSettingsFileBytes);
+
+// QString::fromUtf8 drops a byte order mark at the start: a note that begins with one keeps it.
 QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-// "group/key" as QSettings names a value: the group is the part before the first "/".
-std::pair<QString, QString> SplitKey(const QString& fullKey) {
-    const qsizetype slash = fullKey.indexOf(QLatin1Char('/'));
-    if (slash < 0) {
-        return {QString(), fullKey};
+// Reads as settings: QSettings finds no damage, and no line would take its neighbours along
+// (QSettings itself reads "[X\"y]" as sound while it swallows the lines after it).
+bool ReadsSound(const QByteArray& bytes, const IniValues& parsed) {
+    return !parsed.damaged && IniLinesReadAlone(IniLines(bytes));
+}
+
+IniValues Parsed(const QByteArray& bytes, const QString& fallbackPath) {
+    IniValues parsed = ParseIniText(bytes);
+    if (!parsed.parsed && !fallbackPath.isEmpty()) {
+        // No room for a temporary file: QSettings reads the file itself, as it always could.
+        parsed = ParseIniFile(fallbackPath);
     }
-    return {fullKey.left(slash), fullKey.mid(slash + 1)};
+    return parsed;
+}
+
+// The longest start of value whose line keeps the text within the bound, or nothing when even
+// an empty value does not fit. Cut between characters, never inside a CR LF.
+std::optional<QString> CutToFit(const QString& value, qsizetype room, const QString& key) {
+    const auto fits = [&](qsizetype length) {
+        return IniValueLine(key, value.left(length)).size() <= room;
+    };
+    if (!fits(0)) {
+        return std::nullopt;
+    }
+    qsizetype low = 0;
+    qsizetype high = value.size();
+    while (low < high) {
+        const qsizetype middle = low + (high - low + 1) / 2;
+        if (fits(middle)) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    if (low > 0 && low < value.size() &&
+        ((value[low - 1].isHighSurrogate() && value[low].isLowSurrogate()) ||
+         (value[low - 1] == u'\r' && value[low] == u'\n'))) {
+        --low;
+    }
+    return value.left(low);
 }
 
 } // namespace
@@ -41,85 +81,143 @@ QSettingsStore::QSettingsStore(const QString& filePath, const QString& group)
 
 void QSettingsStore::Open() {
     const SettingsFileRead file = ReadSettingsFile(filePath_);
-    switch (file.kind) {
-    case SettingsFileRead::Kind::Missing:
+    if (file.kind == SettingsFileRead::Kind::Missing) {
         return;
-    case SettingsFileRead::Kind::Unreadable:
+    }
+    if (file.kind == SettingsFileRead::Kind::Unreadable) {
         // Not damaged, only closed to this user: writing would replace what cannot be seen.
         writable_ = false;
         qCWarning(settingsLog) << "Cannot read the settings file" << filePath_ << "(" << file.error
                                << "); using the defaults, and this run's settings are not stored";
         return;
-    case SettingsFileRead::Kind::NotRegular:
-        RecoverDamaged({});
-        return;
-    case SettingsFileRead::Kind::Regular:
-        break;
     }
-    IniValues parsed = ParseIniText(file.bytes);
-    if (!parsed.parsed) {
-        // No room for a temporary file: QSettings reads the file itself, as it always could.
-        parsed = ParseIniFile(filePath_);
-    }
-    if (!parsed.damaged) {
-        for (const auto& [key, value] : parsed.values) {
-            Set(key, value);
+    IniValues parsed;
+    if (file.kind == SettingsFileRead::Kind::Regular) {
+        parsed = Parsed(file.bytes, filePath_);
+        if (ReadsSound(file.bytes, parsed)) {
+            values_ = std::move(parsed.values);
+            known_ = file.bytes;
+            return;
         }
+    }
+    const std::optional<QByteArray> salvaged = SetAside(file, "could not be read as settings");
+    const QByteArray kept = salvaged ? *salvaged
+                            : file.kind == SettingsFileRead::Kind::Regular
+                                ? IniReadableLines(file.bytes)
+                                : QByteArray();
+    IniValues readable = ParseIniText(kept);
+    values_ = std::move(readable.parsed ? readable.values : parsed.values);
+    if (!salvaged) {
+        // Writing over it would lose it for good: the run works on what could be read.
+        writable_ = false;
         return;
     }
-    // QSettings keeps what it read before and after a bad line, but an unclosed quote or
-    // "[section" takes the lines after it along: judge each line alone and keep what reads.
-    IniValues salvaged = ParseIniText(IniReadableLines(file.bytes));
-    RecoverDamaged(salvaged.parsed ? salvaged.values : parsed.values);
+    Replace(*salvaged);
 }
 
-void QSettingsStore::RecoverDamaged(const std::map<QString, QString>& kept) {
+std::optional<QByteArray> QSettingsStore::SetAside(const SettingsFileRead& file, const char* why) {
+    QByteArray salvaged =
+        file.kind == SettingsFileRead::Kind::Regular ? IniReadableLines(file.bytes) : QByteArray();
+    if (salvaged.size() > kMaxBytes) {
+        salvaged.chop(1); // only the line feed put after a last line without one can pass it
+    }
     const QString stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy-hh.mm.ss"));
     const std::optional<QString> aside = MoveAside(filePath_, stamp);
-    for (const auto& [key, value] : kept) {
-        Set(key, value);
-    }
     if (!aside) {
-        // Writing over it would lose it for good: the run works on what could be read.
-        writable_ = false;
-        qCWarning(settingsLog) << "The settings file" << filePath_
-                               << "cannot be read as settings and cannot be moved aside; kept"
-                               << kept.size() << "values, this run's settings are not stored";
-        return;
+        qCWarning(settingsLog) << "The settings file" << filePath_ << why
+                               << "and cannot be moved aside; this run's settings are not stored";
+        return std::nullopt;
     }
-    const bool stored = Store();
-    qCWarning(settingsLog) << "The settings file" << filePath_
-                           << "could not be read as settings: moved it to" << *aside << "and"
-                           << (stored ? "wrote a new one with" : "could not write a new one with")
-                           << kept.size() << "values that could be read";
+    qCWarning(settingsLog).noquote()
+        << "The settings file" << filePath_ << why << "("
+        << (file.kind == SettingsFileRead::Kind::TooLarge ? "larger than the bound"
+                                                          : "a damaged line, or not a file")
+        << "): moved it to" << *aside << "and kept" << IniLines(salvaged).size()
+        << "lines that still read";
+    return salvaged;
 }
 
-void QSettingsStore::Set(const QString& fullKey, const QString& value) {
-    const auto [group, key] = SplitKey(fullKey);
-    lines_[group][key] = IniValueLine(key, value);
-    values_[fullKey] = value;
+std::optional<QByteArray> QSettingsStore::WithValue(const QByteArray& text, const QString& key) {
+    QString& value = written_[key];
+    const QByteArray line = IniValueLine(key, value);
+    QByteArray merged = IniWithLine(text, group_, key, line);
+    if (merged.size() <= kMaxBytes) {
+        return merged;
+    }
+    // The line's own break may differ from the one it gets in the text: fit, then check again.
+    const qsizetype full = value.size();
+    qsizetype room = kMaxBytes - (merged.size() - line.size());
+    while (merged.size() > kMaxBytes) {
+        const std::optional<QString> cut = CutToFit(value, room, key);
+        if (!cut) {
+            qCWarning(settingsLog) << "No room for" << key << "in the settings file" << filePath_
+                                   << "within" << kMaxBytes << "bytes; not stored";
+            return std::nullopt;
+        }
+        value = *cut;
+        merged = IniWithLine(text, group_, key, IniValueLine(key, value));
+        room -= std::max<qsizetype>(merged.size() - kMaxBytes, 0);
+    }
+    qCWarning(settingsLog) << "The value of" << key << "is too long for the settings file: kept"
+                           << value.size() << "of its" << full << "characters";
+    values_[group_ + QLatin1Char('/') + key] = value;
+    return merged;
 }
 
-bool QSettingsStore::Store() {
-    qsizetype size = 0;
-    for (const auto& [group, lines] : lines_) {
-        size += 32;
-        for (const auto& [key, line] : lines) {
-            size += line.size();
+bool QSettingsStore::Store(const QString& key) {
+    const SettingsFileRead now = ReadSettingsFile(filePath_);
+    QByteArray text;
+    bool everyKey = false; // the file lost this run's earlier writes: put them all in again
+    switch (now.kind) {
+    case SettingsFileRead::Kind::Missing:
+        everyKey = true;
+        break;
+    case SettingsFileRead::Kind::Unreadable:
+        if (!lastStoreFailed_) {
+            qCWarning(settingsLog) << "Cannot read the settings file" << filePath_ << "("
+                                   << now.error << ") to store a setting; nothing is written";
         }
+        lastStoreFailed_ = true;
+        return false;
+    case SettingsFileRead::Kind::Regular:
+        if (now.bytes == known_ || ReadsSound(now.bytes, Parsed(now.bytes, QString()))) {
+            text = now.bytes;
+            break;
+        }
+        [[fallthrough]];
+    case SettingsFileRead::Kind::NotRegular:
+    case SettingsFileRead::Kind::TooLarge: {
+        const std::optional<QByteArray> salvaged =
+            SetAside(now, "changed during this run and no longer reads as settings");
+        if (!salvaged) {
+            lastStoreFailed_ = true;
+            return false;
+        }
+        text = *salvaged;
+        everyKey = true;
+        break;
     }
-    QByteArray bytes;
-    bytes.reserve(size);
-    for (const auto& [group, lines] : lines_) {
-        if (!bytes.isEmpty()) {
-            bytes += '\n';
-        }
-        bytes += IniSectionLine(group);
-        for (const auto& [key, line] : lines) {
-            bytes += line;
-        }
     }
+    std::optional<QByteArray> merged = text;
+    if (everyKey) {
+        for (const auto& [written, value] : written_) {
+            merged = merged ? WithValue(*merged, written) : std::nullopt;
+        }
+    } else {
+        merged = WithValue(text, key);
+    }
+    if (!merged) {
+        return false;
+    }
+    if (now.kind == SettingsFileRead::Kind::Regular && *merged == now.bytes) {
+        known_ = now.bytes; // it holds the value already: nothing to write
+        return true;
+    }
+    return Replace(*merged);
+}
+
+bool QSettingsStore::Replace(const QByteArray& bytes) {
     const std::optional<QString> failure = ReplaceFileContents(filePath_, bytes);
     // Once per run of failures, not at every key press; and once when it works again.
     if (failure && !lastStoreFailed_) {
@@ -128,6 +226,9 @@ bool QSettingsStore::Store() {
         qCWarning(settingsLog) << "Storing the settings in" << filePath_ << "works again";
     }
     lastStoreFailed_ = failure.has_value();
+    if (!failure) {
+        known_ = bytes;
+    }
     return !failure;
 }
 
@@ -140,8 +241,10 @@ void QSettingsStore::Write(std::string_view key, std::string_view value) {
     if (!writable_) {
         return;
     }
-    Set(group_ + QLatin1Char('/') + FromUtf8(key), FromUtf8(value));
-    Store();
+    const QString name = FromUtf8(key);
+    written_[name] = FromUtf8(value);
+    values_[group_ + QLatin1Char('/') + name] = written_[name];
+    Store(name);
 }
 
 QString QSettingsStore::DefaultFilePath() {

@@ -1,9 +1,12 @@
 #include "platform/qt/settings_file_read.h"
 
 #include "platform/posix/file_descriptor.h"
+#include "platform/read_to_end.h"
+#include "platform/settings_file_limit.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -43,24 +46,36 @@ SettingsFileRead ReadSettingsFile(const QString& path) {
         result.kind = SettingsFileRead::Kind::NotRegular;
         return result;
     }
-    result.kind = SettingsFileRead::Kind::Regular;
-    result.bytes.reserve(static_cast<qsizetype>(info.st_size));
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-        if (got == 0) {
-            break;
-        }
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            result.kind = SettingsFileRead::Kind::Unreadable;
-            result.error = ErrorText(errno);
-            result.bytes.clear();
-            return result;
-        }
-        result.bytes.append(buffer, static_cast<qsizetype>(got));
+    if (info.st_size > static_cast<off_t>(kMaxSettingsFileBytes)) {
+        result.kind = SettingsFileRead::Kind::TooLarge;
+        return result;
+    }
+    // The size seen is only where to start: the file may grow while it is read.
+    const auto sizeSeen = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
+    FileBytes read = ReadToEnd(std::min(sizeSeen, kMaxSettingsFileBytes + 1), kMaxSettingsFileBytes,
+                               [&file](char* into, std::size_t room) {
+                                   for (;;) {
+                                       const ssize_t got = ::read(file.get(), into, room);
+                                       if (got >= 0) {
+                                           return ReadPiece{static_cast<std::size_t>(got), 0};
+                                       }
+                                       if (errno != EINTR) {
+                                           return ReadPiece{0, errno};
+                                       }
+                                   }
+                               });
+    switch (read.refusal) {
+    case ReadRefusal::None:
+        result.kind = SettingsFileRead::Kind::Regular;
+        result.bytes = QByteArray(read.bytes.data(), static_cast<qsizetype>(read.bytes.size()));
+        break;
+    case ReadRefusal::TooLarge:
+        result.kind = SettingsFileRead::Kind::TooLarge;
+        break;
+    default:
+        result.kind = SettingsFileRead::Kind::Unreadable;
+        result.error = ErrorText(read.error);
+        break;
     }
     return result;
 }

@@ -11,6 +11,7 @@ struct SettingsFileRead {
         Missing,    // nothing there: a first run
         Regular,    // a regular file; bytes holds all of it
         NotRegular, // a directory, a named pipe, a device or a socket: not a settings file
+        TooLarge,   // a regular file past kMaxSettingsFileBytes: not a settings file either
         Unreadable, // there, but this user may not open it (or reading failed)
     };
     Kind kind = Kind::Missing;
@@ -19,7 +20,8 @@ struct SettingsFileRead {
 };
 
 // Opens without blocking (a named pipe with no writer would stall the start) and decides by
-// what the open descriptor is, so what is read is what was judged.
+// what the open descriptor is, so what is read is what was judged. Never reads more than one
+// byte past the bound, whatever size the file claims.
 SettingsFileRead ReadSettingsFile(const QString& path);
 
 } // namespace quorvel

@@ -1,6 +1,7 @@
 #include "platform/fontconfig/font_config_warm_up.h"
 #include "platform/posix/command_line.h"
 #include "platform/posix/flock_instance_lock.h"
+#include "platform/posix/output_line.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_process_control.h"
 #include "platform/posix/system_clock.h"
@@ -17,8 +18,10 @@
 #include "platform/xcb/taskbar_hint.h"
 #include "platform/xcb/window_place.h"
 
+#include <QDir>
 #include <QString>
 
+#include <unistd.h>
 #include <utility>
 
 namespace quorvel {
@@ -37,15 +40,26 @@ PlatformServices MakePlatformServices() {
     services.clipboard = MakeClipboardReader();
     services.programFolder = ProgramFolder();
     services.clock = std::make_unique<SystemClock>();
-    auto files = std::make_unique<PosixFileSystem>(DefaultAppendJournalPath());
-    // Under the instance lock and before any window: undo a record a crash cut short.
-    if (const JournalRecovery recovery = files->RecoverInterruptedAppend();
-        recovery.outcome != RecoveryOutcome::NoJournal) {
+    auto files =
+        std::make_unique<PosixFileSystem>(DefaultAppendJournalPath(), [](const std::string& line) {
+            qCWarning(saveLog).noquote() << QString::fromStdString(line);
+        });
+    // Before any window: undo a record a crash cut short. The journal's own lock keeps it
+    // from another run's append in progress, whatever runtime folder that run has.
+    for (const JournalRecovery& recovery : files->RecoverInterruptedAppends()) {
         qCWarning(saveLog).noquote() << QString::fromStdString(DescribeRecovery(recovery));
     }
     services.files = std::move(files);
     services.process = std::make_unique<PosixProcessControl>();
     return services;
+}
+
+void AnnounceSaved(const std::string& where) {
+    const std::string path =
+        where.starts_with('/')
+            ? where
+            : QDir::current().absoluteFilePath(QString::fromStdString(where)).toStdString();
+    WriteLine(STDOUT_FILENO, path);
 }
 
 std::unique_ptr<QObject> WatchEndingSignals(std::function<void()> onEnd) {

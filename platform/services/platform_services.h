@@ -42,6 +42,11 @@ struct PlatformServices {
 // that a crash cut short in an earlier run, logging what it did.
 PlatformServices MakePlatformServices();
 
+// Says where a save put the text, as the one line of the program's standard output, for the
+// scripts and launchers that start it. A relative path is made absolute first. A standard output
+// that is closed or gone is no failure of the save.
+void AnnounceSaved(const std::string& where);
+
 // Turns the session's end (shutdown, logout, a closed terminal) into a call of `onEnd` on the UI
 // thread. Listens as long as the returned object lives.
 std::unique_ptr<QObject> WatchEndingSignals(std::function<void()> onEnd);

@@ -13,6 +13,7 @@
 #include "platform/win32/win32_recovery_text.h"
 #include "platform/win32/win32_system_clock.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QString>
@@ -20,6 +21,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <utility>
 
 namespace quorvel {
@@ -49,7 +51,10 @@ PlatformServices MakePlatformServices() {
     services.clipboard = std::make_unique<Win32ClipboardReader>();
     services.programFolder = Win32ProgramFolder();
     services.clock = std::make_unique<Win32SystemClock>();
-    auto files = std::make_unique<Win32FileSystem>(DefaultWin32AppendJournalPath());
+    auto files = std::make_unique<Win32FileSystem>(
+        DefaultWin32AppendJournalPath(), [](const std::string& line) {
+            qCWarning(saveLog).noquote() << QString::fromStdString(line);
+        });
     // Under the instance lock and before any window: undo a record a crash cut short.
     if (const Win32JournalRecovery recovery = files->RecoverInterruptedAppend();
         recovery.outcome != RecoveryOutcome::NoJournal) {
@@ -58,6 +63,13 @@ PlatformServices MakePlatformServices() {
     services.files = std::move(files);
     services.process = std::make_unique<Win32ProcessControl>();
     return services;
+}
+
+void AnnounceSaved(const std::string& where) {
+    const QString path = QDir::current().absoluteFilePath(QString::fromStdString(where));
+    const std::string line = QDir::toNativeSeparators(path).toStdString() + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
 }
 
 std::unique_ptr<QObject> WatchEndingSignals(std::function<void()> onEnd) {

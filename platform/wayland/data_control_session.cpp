@@ -1,6 +1,7 @@
 #include "platform/wayland/data_control_session.h"
 
 #include "platform/qt/log_category.h"
+#include "platform/qt/selection_choice.h"
 #include "platform/wayland/data_control_protocol.h"
 #include "platform/wayland/text_mime.h"
 #include "platform/wayland/wayland_dispatch.h"
@@ -25,6 +26,7 @@ struct DataControlSession::Globals {
     wl_seat* seat = nullptr;
     WlrDataControl::Manager* wlr = nullptr;
     ExtDataControl::Manager* ext = nullptr;
+    bool primary = false; // the primary selection is read instead of the clipboard
 
     Globals() = default;
     Globals(const Globals&) = delete;
@@ -159,9 +161,10 @@ template <class Protocol> struct SelectionWatch {
     bool selectionKnown = false;
     int selectionChanges = 0;
     bool finished = false;
+    const bool primary;
 
-    SelectionWatch(typename Protocol::Manager* manager, wl_seat* seat)
-        : device(Protocol::GetDevice(manager, seat)) {
+    SelectionWatch(typename Protocol::Manager* manager, wl_seat* seat, bool readPrimary)
+        : device(Protocol::GetDevice(manager, seat)), primary(readPrimary) {
         Protocol::Listen(device, &DeviceListener, this);
     }
     SelectionWatch(const SelectionWatch&) = delete;
@@ -189,31 +192,37 @@ template <class Protocol> struct SelectionWatch {
         self.offers[offer];
         Protocol::Listen(offer, &OfferListener, data);
     }
+    void Name(Offer* offer, bool ofPrimary) {
+        if (ofPrimary != primary) {
+            // Only the selection this run reads is kept; the other one's offers go at once.
+            Forget(offer);
+            return;
+        }
+        Offer* previous = selection;
+        selection = offer;
+        selectionKnown = true;
+        ++selectionChanges;
+        Forget(previous);
+    }
     static void OnSelection(void* data, typename Protocol::Device*, Offer* offer) {
-        auto& self = *static_cast<SelectionWatch*>(data);
-        Offer* previous = self.selection;
-        self.selection = offer;
-        self.selectionKnown = true;
-        ++self.selectionChanges;
-        self.Forget(previous);
+        static_cast<SelectionWatch*>(data)->Name(offer, false);
     }
     static void OnFinished(void* data, typename Protocol::Device*) {
         static_cast<SelectionWatch*>(data)->finished = true;
     }
     static void OnPrimary(void* data, typename Protocol::Device*, Offer* offer) {
-        // Only CLIPBOARD is read; the primary selection's offers go at once.
-        static_cast<SelectionWatch*>(data)->Forget(offer);
+        static_cast<SelectionWatch*>(data)->Name(offer, true);
     }
     static constexpr typename Protocol::DeviceListener DeviceListener{OnDataOffer, OnSelection,
                                                                       OnFinished, OnPrimary};
 };
 
 template <class Protocol>
-std::optional<ClipboardText> ReadSelection(wl_display* display, typename Protocol::Manager* manager,
-                                           wl_seat* seat, std::chrono::milliseconds silenceLimit,
-                                           Clock::time_point ends, const WakeEvent& wake,
-                                           const std::stop_token& stop) {
-    SelectionWatch<Protocol> watch(manager, seat);
+std::optional<ClipboardText>
+ReadSelection(wl_display* display, typename Protocol::Manager* manager, wl_seat* seat, bool primary,
+              std::chrono::milliseconds silenceLimit, Clock::time_point ends, const WakeEvent& wake,
+              const std::stop_token& stop) {
+    SelectionWatch<Protocol> watch(manager, seat, primary);
     // The compositor names the selection in answer to the device's making; KWin names none
     // while nobody holds the clipboard. Waiting on would take the next copy, made after the
     // read began, for the text of now, so one round trip decides.
@@ -295,6 +304,7 @@ std::unique_ptr<DataControlSession> DataControlSession::Connect(std::chrono::mil
         return nullptr;
     }
     auto globals = std::make_unique<Globals>();
+    globals->primary = SelectionFromEnvironment() == SelectionChoice::Primary;
     globals->registry = wl_display_get_registry(display.get());
     wl_registry_add_listener(globals->registry, &RegistryListener, globals.get());
     const DispatchEnd end = RoundTrip(display.get(), Clock::now() + patience, nullptr, {});
@@ -336,9 +346,9 @@ std::optional<ClipboardText> DataControlSession::Read(std::chrono::milliseconds 
     std::optional<ClipboardText> text =
         globals_->wlr != nullptr
             ? ReadSelection<WlrDataControl>(display_.get(), globals_->wlr, globals_->seat,
-                                            silenceLimit, ends, wake, stop)
+                                            globals_->primary, silenceLimit, ends, wake, stop)
             : ReadSelection<ExtDataControl>(display_.get(), globals_->ext, globals_->seat,
-                                            silenceLimit, ends, wake, stop);
+                                            globals_->primary, silenceLimit, ends, wake, stop);
     // The read's device is gone: the compositor is told now, not at the next read, so that it
     // stops sending the device offers. The client library drops such an offer without taking
     // its object id, and then refuses the next offer's id as a protocol error.

@@ -2,18 +2,27 @@
 
 #include "platform/win32/win32_handle.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
+#include <random>
 #include <string_view>
 #include <utility>
 
 namespace quorvel {
 namespace {
 
-constexpr std::string_view Header = "quorvel append journal win32 1\n";
+// The earlier form: one entry or none, without a proof of its record. Still read.
+constexpr std::string_view HeaderOneEntry = "quorvel append journal win32 1\n";
+constexpr std::string_view Header = "quorvel append journal win32 2\n";
 constexpr std::string_view Idle = "idle\n";
 // A path is at most 32767 UTF-16 units, four hex digits each; anything larger is not ours.
-constexpr DWORD MaxJournalBytes = 256 * 1024;
+constexpr DWORD MaxJournalBytes = 1024 * 1024;
+constexpr std::size_t NoteBytes = 4096;
+constexpr std::string_view NoteHeader = "quorvel append note win32 2\n";
+// How long a save or a start waits for another run's append before it goes on without.
+constexpr DWORD LockPatienceMs = 250;
+constexpr DWORD LockRetryMs = 10;
 
 std::string Sealed(std::string text) {
     text += "check " + std::to_string(JournalChecksum(text)) + "\n";
@@ -22,20 +31,37 @@ std::string Sealed(std::string text) {
 
 // The path as its UTF-16 units in hex: NTFS names may hold unpaired surrogates, which UTF-8
 // could not carry back.
-std::string Encode(const Win32JournalEntry& entry) {
+std::string HexPath(const std::wstring& path) {
     static constexpr char Digits[] = "0123456789abcdef";
-    std::string text(Header);
-    text += "volume " + std::to_string(entry.volumeSerial) + "\n";
-    text += "index " + std::to_string(entry.fileIndex) + "\n";
-    text += "size " + std::to_string(entry.size) + "\n";
-    text += "path " + std::to_string(entry.path.size()) + " ";
-    for (const wchar_t unit : entry.path) {
+    std::string text = "path " + std::to_string(path.size()) + " ";
+    for (const wchar_t unit : path) {
         const auto code = static_cast<std::uint16_t>(unit);
         for (int shift = 12; shift >= 0; shift -= 4) {
             text += Digits[(code >> shift) & 0xF];
         }
     }
-    text += "\n";
+    return text + "\n";
+}
+
+std::string EncodeEntry(const Win32JournalEntry& entry) {
+    std::string text = "entry " + std::to_string(entry.id) + "\n";
+    text += "slot " + std::to_string(entry.slot) + "\n";
+    text += "volume " + std::to_string(entry.volumeSerial) + "\n";
+    text += "index " + std::to_string(entry.fileIndex) + "\n";
+    text += "size " + std::to_string(entry.size) + "\n";
+    text += "birth " + std::to_string(entry.birth) + "\n";
+    text += "before " + std::to_string(entry.beforeLength) + " " +
+            std::to_string(entry.beforeDigest) + "\n";
+    text += EncodeProof(entry.record);
+    return text + HexPath(entry.path);
+}
+
+std::string Encode(const std::vector<Win32JournalEntry>& entries) {
+    std::string text(Header);
+    text += "entries " + std::to_string(entries.size()) + "\n";
+    for (const Win32JournalEntry& entry : entries) {
+        text += EncodeEntry(entry);
+    }
     return Sealed(std::move(text));
 }
 
@@ -57,41 +83,101 @@ std::optional<std::wstring> TakeHexPath(std::string_view& rest, std::uint64_t un
     return path;
 }
 
-// What a journal holds: an entry, or none when it is idle. Empty optional: damaged.
-struct Decoded {
-    std::optional<Win32JournalEntry> entry;
-};
+std::optional<std::uint64_t> TakeBare(std::string_view& rest) {
+    std::uint64_t value = 0;
+    const char* end = rest.data() + rest.size();
+    const auto [next, error] = std::from_chars(rest.data(), end, value);
+    if (error != std::errc() || next == rest.data() || next == end || *next != '\n') {
+        return std::nullopt;
+    }
+    rest.remove_prefix(static_cast<std::size_t>(next - rest.data()) + 1);
+    return value;
+}
 
-std::optional<Decoded> Decode(std::string_view text) {
+// The identity lines and the path, as both forms write them.
+bool TakeIdentity(std::string_view& rest, Win32JournalEntry& entry) {
+    const auto volume = TakeJournalNumber(rest, "volume", '\n');
+    const auto index = TakeJournalNumber(rest, "index", '\n');
+    const auto size = TakeJournalNumber(rest, "size", '\n');
+    if (!volume || *volume > 0xFFFFFFFFULL || !index || !size) {
+        return false;
+    }
+    entry.volumeSerial = static_cast<std::uint32_t>(*volume);
+    entry.fileIndex = *index;
+    entry.size = *size;
+    return true;
+}
+
+bool TakePath(std::string_view& rest, Win32JournalEntry& entry) {
+    const auto units = TakeJournalNumber(rest, "path", ' ');
+    auto path = units ? TakeHexPath(rest, *units) : std::nullopt;
+    if (!path || path->find(L'\0') != std::wstring::npos) {
+        return false;
+    }
+    entry.path = std::move(*path);
+    return true;
+}
+
+bool TakeEntry(std::string_view& rest, Win32JournalEntry& entry) {
+    const auto id = TakeJournalNumber(rest, "entry", '\n');
+    const auto slot = id ? TakeJournalNumber(rest, "slot", '\n') : std::nullopt;
+    if (!slot || *slot >= Win32AppendJournal::MaxEntries || !TakeIdentity(rest, entry)) {
+        return false;
+    }
+    const auto birth = TakeJournalNumber(rest, "birth", '\n');
+    const auto beforeLength = birth ? TakeJournalNumber(rest, "before", ' ') : std::nullopt;
+    const auto beforeDigest = beforeLength ? TakeBare(rest) : std::nullopt;
+    if (!beforeDigest || !TakeProof(rest, entry.record) || !TakePath(rest, entry)) {
+        return false;
+    }
+    entry.id = *id;
+    entry.slot = *slot;
+    entry.birth = *birth;
+    entry.beforeLength = *beforeLength;
+    entry.beforeDigest = *beforeDigest;
+    return true;
+}
+
+bool CheckEnds(std::string_view text, std::string_view rest) {
+    const std::size_t checked = text.size() - rest.size();
+    const auto check = TakeJournalNumber(rest, "check", '\n');
+    return check && rest.empty() && *check == JournalChecksum(text.substr(0, checked));
+}
+
+// The entries a journal holds, none when it is idle. Empty optional: damaged.
+std::optional<std::vector<Win32JournalEntry>> Decode(std::string_view text) {
     std::string_view rest = text;
+    std::vector<Win32JournalEntry> entries;
+    if (rest.substr(0, HeaderOneEntry.size()) == HeaderOneEntry) {
+        rest.remove_prefix(HeaderOneEntry.size());
+        if (rest.substr(0, Idle.size()) == Idle) {
+            rest.remove_prefix(Idle.size());
+        } else {
+            Win32JournalEntry entry;
+            entry.earlierForm = true;
+            if (!TakeIdentity(rest, entry) || !TakePath(rest, entry)) {
+                return std::nullopt;
+            }
+            entries.push_back(std::move(entry));
+        }
+        return CheckEnds(text, rest) ? std::optional(std::move(entries)) : std::nullopt;
+    }
     if (rest.substr(0, Header.size()) != Header) {
         return std::nullopt;
     }
     rest.remove_prefix(Header.size());
-    Decoded decoded;
-    if (rest.substr(0, Idle.size()) == Idle) {
-        rest.remove_prefix(Idle.size());
-    } else {
-        const auto volume = TakeJournalNumber(rest, "volume", '\n');
-        const auto index = TakeJournalNumber(rest, "index", '\n');
-        const auto size = TakeJournalNumber(rest, "size", '\n');
-        const auto units = TakeJournalNumber(rest, "path", ' ');
-        if (!volume || *volume > 0xFFFFFFFFULL || !index || !size || !units) {
-            return std::nullopt;
-        }
-        auto path = TakeHexPath(rest, *units);
-        if (!path || path->find(L'\0') != std::wstring::npos) {
-            return std::nullopt;
-        }
-        decoded.entry =
-            Win32JournalEntry{std::move(*path), static_cast<std::uint32_t>(*volume), *index, *size};
-    }
-    const std::size_t checked = text.size() - rest.size();
-    const auto check = TakeJournalNumber(rest, "check", '\n');
-    if (!check || !rest.empty() || *check != JournalChecksum(text.substr(0, checked))) {
+    const auto count = TakeJournalNumber(rest, "entries", '\n');
+    if (!count || *count > Win32AppendJournal::MaxEntries) {
         return std::nullopt;
     }
-    return decoded;
+    for (std::uint64_t i = 0; i < *count; ++i) {
+        Win32JournalEntry entry;
+        if (!TakeEntry(rest, entry)) {
+            return std::nullopt;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return CheckEnds(text, rest) ? std::optional(std::move(entries)) : std::nullopt;
 }
 
 std::wstring ParentOf(const std::wstring& path) {
@@ -132,10 +218,35 @@ DWORD WriteAll(HANDLE file, std::string_view bytes) {
     return 0;
 }
 
+// Reads up to `length` bytes at `offset`; fewer when the file ends first.
+DWORD ReadAt(HANDLE file, std::uint64_t offset, std::uint64_t length, std::string& bytes) {
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    if (!::SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) {
+        return ::GetLastError();
+    }
+    bytes.resize(static_cast<std::size_t>(length));
+    std::size_t have = 0;
+    while (have < bytes.size()) {
+        DWORD read = 0;
+        const auto slice =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - have, std::size_t{1} << 30));
+        if (!::ReadFile(file, bytes.data() + have, slice, &read, nullptr)) {
+            return ::GetLastError();
+        }
+        if (read == 0) {
+            break;
+        }
+        have += read;
+    }
+    bytes.resize(have);
+    return 0;
+}
+
 // The journal's bytes; `missing` when there is none.
 DWORD ReadJournal(const std::wstring& path, std::string& bytes, bool& missing) {
-    Win32Handle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Win32Handle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) {
         const DWORD error = ::GetLastError();
         missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
@@ -146,41 +257,263 @@ DWORD ReadJournal(const std::wstring& path, std::string& bytes, bool& missing) {
         size.QuadPart > MaxJournalBytes) {
         return ERROR_INVALID_DATA;
     }
-    bytes.resize(static_cast<std::size_t>(size.QuadPart));
-    std::size_t have = 0;
-    while (have < bytes.size()) {
-        DWORD read = 0;
-        if (!::ReadFile(file.get(), bytes.data() + have, static_cast<DWORD>(bytes.size() - have),
-                        &read, nullptr)) {
-            return ::GetLastError();
-        }
-        if (read == 0) {
-            return ERROR_INVALID_DATA; // shorter than its size said: not a whole journal
-        }
-        have += read;
+    if (const DWORD error = ReadAt(file.get(), 0, static_cast<std::uint64_t>(size.QuadPart), bytes);
+        error != 0) {
+        return error;
     }
-    return 0;
+    // Shorter than its size said: not a whole journal.
+    return bytes.size() == static_cast<std::size_t>(size.QuadPart) ? 0 : ERROR_INVALID_DATA;
+}
+
+std::uint64_t NewEntryId() {
+    static std::mt19937_64 random(std::random_device{}() ^
+                                  (std::uint64_t{::GetCurrentProcessId()} << 32U));
+    return random();
+}
+
+std::optional<std::uint64_t> BeforeDigest(HANDLE file, std::uint64_t size, std::uint64_t length) {
+    std::string bytes;
+    if (ReadAt(file, size - length, length, bytes) != 0 || bytes.size() != length) {
+        return std::nullopt;
+    }
+    return JournalChecksum(bytes);
+}
+
+bool FileInfo(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) {
+    return ::GetFileInformationByHandle(file, &info) != 0;
+}
+
+std::uint64_t BirthOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    return (std::uint64_t{info.ftCreationTime.dwHighDateTime} << 32) |
+           info.ftCreationTime.dwLowDateTime;
+}
+
+// The volume serial of the folder at `path`, when it is a folder that can be reached.
+std::optional<std::uint32_t> FolderVolume(const std::wstring& path) {
+    const Win32Handle folder(::CreateFileW(
+        path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!folder.Valid() || !FileInfo(folder.get(), info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return std::nullopt;
+    }
+    return info.dwVolumeSerialNumber;
+}
+
+std::vector<TearMark> ReadNote(const std::wstring& notesPath, const Win32JournalEntry& entry) {
+    Win32Handle notes(::CreateFileW(notesPath.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::string text;
+    std::vector<TearMark> marks;
+    if (!notes.Valid() || ReadAt(notes.get(), entry.slot * NoteBytes, NoteBytes, text) != 0) {
+        return {};
+    }
+    // The note is sealed, then padded with NULs to its slot.
+    const std::string_view sealed =
+        std::string_view(text).substr(0, text.find_last_not_of('\0') + 1);
+    std::string_view rest = sealed;
+    if (rest.substr(0, NoteHeader.size()) != NoteHeader) {
+        return {};
+    }
+    rest.remove_prefix(NoteHeader.size());
+    const auto id = TakeJournalNumber(rest, "entry", '\n');
+    if (!id || *id != entry.id || !TakeMarks(rest, marks)) {
+        return {};
+    }
+    return CheckEnds(sealed, rest) ? marks : std::vector<TearMark>{};
+}
+
+struct Judgement {
+    Win32JournalRecovery recovery;
+    bool settled = true; // false: the entry stays for a later start
+};
+
+Judgement JudgeEntry(const Win32JournalEntry& entry, const std::wstring& notesPath) {
+    Judgement judged;
+    Win32JournalRecovery& recovery = judged.recovery;
+    recovery.path = entry.path;
+    // OPEN_EXISTING: a file that is gone stays gone.
+    Win32Handle file(::CreateFileW(entry.path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+        recovery.error = ::GetLastError();
+        if (recovery.error == ERROR_SHARING_VIOLATION || recovery.error == ERROR_LOCK_VIOLATION) {
+            // Another program holds the file for now: a later start can still undo it.
+            recovery.outcome = RecoveryOutcome::Failed;
+            judged.settled = false;
+            return judged;
+        }
+        // Gone for sure only when its folder is there, on the file's own volume; a folder that
+        // is missing or on another volume is a disk or a share not there (yet).
+        const std::optional<std::uint32_t> volume = FolderVolume(ParentOf(entry.path));
+        if (recovery.error == ERROR_FILE_NOT_FOUND && volume && *volume == entry.volumeSerial) {
+            recovery.outcome = RecoveryOutcome::FileGone;
+            return judged;
+        }
+        if (recovery.error == ERROR_FILE_NOT_FOUND || recovery.error == ERROR_PATH_NOT_FOUND ||
+            recovery.error == ERROR_NOT_READY || recovery.error == ERROR_BAD_NETPATH ||
+            recovery.error == ERROR_BAD_NET_NAME || recovery.error == ERROR_NETNAME_DELETED ||
+            recovery.error == ERROR_DEV_NOT_EXIST || recovery.error == ERROR_UNEXP_NET_ERR) {
+            recovery.outcome = RecoveryOutcome::Unreachable;
+            judged.settled = false;
+            return judged;
+        }
+        recovery.outcome = RecoveryOutcome::FileGone;
+        return judged;
+    }
+    // The creation time is kept but not compared: Windows hands it on to a new file made under
+    // the name of one just deleted (tunnelling), and wine takes it from the change time. The
+    // bytes before the recorded size tell a rewritten file instead.
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK || !FileInfo(file.get(), info) ||
+        info.dwVolumeSerialNumber != entry.volumeSerial ||
+        ((std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow) != entry.fileIndex) {
+        recovery.outcome = RecoveryOutcome::FileReplaced;
+        return judged;
+    }
+    const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    if (size <= entry.size) {
+        recovery.outcome = RecoveryOutcome::NothingToUndo;
+        return judged;
+    }
+    recovery.outcome = RecoveryOutcome::LeftAlone;
+    if (entry.earlierForm) {
+        recovery.detail = "the journal of an earlier version holds no proof that the bytes past "
+                          "its recorded size are its record";
+        return judged;
+    }
+    const std::optional<std::uint64_t> before =
+        BeforeDigest(file.get(), entry.size, entry.beforeLength);
+    if (!before) {
+        recovery.outcome = RecoveryOutcome::Failed;
+        recovery.error = ::GetLastError();
+        judged.settled = false;
+        return judged;
+    }
+    if (*before != entry.beforeDigest) {
+        recovery.detail = "the bytes before its recorded size changed since: it was rewritten";
+        return judged;
+    }
+    const std::uint64_t past = size - entry.size;
+    if (past > entry.record.length) {
+        recovery.detail = std::string(DescribeTailVerdict(TailVerdict::LongerThanRecord));
+        return judged;
+    }
+    std::string tail;
+    if (const DWORD error = ReadAt(file.get(), entry.size, past, tail);
+        error != 0 || tail.size() != past) {
+        recovery.outcome = RecoveryOutcome::Failed;
+        recovery.error = error;
+        judged.settled = false;
+        return judged;
+    }
+    const TailVerdict verdict = JudgeTail(entry.record, ReadNote(notesPath, entry), tail);
+    if (verdict != TailVerdict::TornRecord && verdict != TailVerdict::WholeRecord) {
+        recovery.detail = std::string(DescribeTailVerdict(verdict));
+        return judged;
+    }
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(entry.size);
+    if (!::SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) || !::SetEndOfFile(file.get()) ||
+        !::FlushFileBuffers(file.get())) {
+        recovery.outcome = RecoveryOutcome::Failed;
+        recovery.error = ::GetLastError();
+        judged.settled = false;
+        return judged; // the entry stays, so a later start can try again
+    }
+    recovery.outcome = RecoveryOutcome::RolledBack;
+    recovery.keptSize = entry.size;
+    recovery.removedSize = past;
+    return judged;
 }
 
 } // namespace
 
-DWORD ReadJournalEntry(HANDLE file, std::wstring path, Win32JournalEntry& entry) {
+DWORD ReadJournalEntry(HANDLE file, std::wstring path, std::span<const std::string_view> record,
+                       Win32JournalEntry& entry) {
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(file, &info)) {
+    if (!FileInfo(file, info)) {
         return ::GetLastError();
     }
     entry.path = std::move(path);
     entry.volumeSerial = info.dwVolumeSerialNumber;
     entry.fileIndex = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
     entry.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    entry.birth = BirthOf(info);
+    entry.beforeLength = std::min(entry.size, BeforeBytes);
+    const Win32Handle reader(::CreateFileW(entry.path.c_str(), GENERIC_READ,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!reader.Valid()) {
+        return ::GetLastError();
+    }
+    const std::optional<std::uint64_t> before =
+        BeforeDigest(reader.get(), entry.size, entry.beforeLength);
+    if (!before) {
+        return ERROR_READ_FAULT;
+    }
+    entry.beforeDigest = *before;
+    entry.record = ProveRecord(record, entry.size);
+    entry.id = NewEntryId();
     return 0;
 }
 
 Win32AppendJournal::Win32AppendJournal(std::wstring path) : path_(std::move(path)) {}
 
+DWORD Win32AppendJournal::Lock() {
+    if (locks_ > 0) {
+        ++locks_;
+        return 0;
+    }
+    if (path_.empty()) {
+        return ERROR_PATH_NOT_FOUND;
+    }
+    if (!lock_.Valid()) {
+        if (const DWORD error = MakeFolders(ParentOf(path_)); error != 0) {
+            return error;
+        }
+        lock_ = Win32Handle(::CreateFileW((path_ + L".lock").c_str(), GENERIC_READ | GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!lock_.Valid()) {
+            return ::GetLastError();
+        }
+        if (::GetFileType(lock_.get()) != FILE_TYPE_DISK) {
+            lock_.Close();
+            return ERROR_INVALID_NAME;
+        }
+    }
+    for (DWORD waited = 0;; waited += LockRetryMs) {
+        OVERLAPPED at{};
+        if (::LockFileEx(lock_.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                         &at)) {
+            locks_ = 1;
+            return 0;
+        }
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) {
+            return error;
+        }
+        if (waited >= LockPatienceMs) {
+            return ERROR_LOCK_VIOLATION;
+        }
+        ::Sleep(LockRetryMs);
+    }
+}
+
+void Win32AppendJournal::Unlock() {
+    if (locks_ > 0 && --locks_ == 0 && lock_.Valid()) {
+        OVERLAPPED at{};
+        ::UnlockFileEx(lock_.get(), 0, 1, 0, &at);
+    }
+}
+
 DWORD Win32AppendJournal::Replace(const std::string& bytes) {
     if (path_.empty()) {
-        return ERROR_PATH_NOT_FOUND; // no folder for a journal: no append may go unrecorded
+        return ERROR_PATH_NOT_FOUND; // no folder for a journal
     }
     if (const DWORD error = MakeFolders(ParentOf(path_)); error != 0) {
         return error;
@@ -192,7 +525,10 @@ DWORD Win32AppendJournal::Replace(const std::string& bytes) {
         if (!file.Valid()) {
             return ::GetLastError();
         }
-        DWORD error = WriteAll(file.get(), bytes);
+        DWORD error = ::GetFileType(file.get()) == FILE_TYPE_DISK ? 0 : ERROR_INVALID_NAME;
+        if (error == 0) {
+            error = WriteAll(file.get(), bytes);
+        }
         if (error == 0 && !::FlushFileBuffers(file.get())) {
             error = ::GetLastError();
         }
@@ -215,72 +551,130 @@ DWORD Win32AppendJournal::Replace(const std::string& bytes) {
     return 0;
 }
 
+DWORD Win32AppendJournal::Write(const std::vector<Win32JournalEntry>& entries) {
+    return Replace(Encode(entries));
+}
+
 DWORD Win32AppendJournal::Record(const Win32JournalEntry& entry) {
-    return Replace(Encode(entry));
+    std::string bytes;
+    bool missing = false;
+    std::vector<Win32JournalEntry> entries;
+    if (ReadJournal(path_, bytes, missing) == 0) {
+        entries = Decode(bytes).value_or(std::vector<Win32JournalEntry>{});
+    }
+    if (entries.size() >= MaxEntries) {
+        return ERROR_DISK_FULL;
+    }
+    Win32JournalEntry added = entry;
+    added.slot = 0;
+    while (std::any_of(entries.begin(), entries.end(),
+                       [&](const Win32JournalEntry& e) { return e.slot == added.slot; })) {
+        ++added.slot;
+    }
+    entries.push_back(added);
+    recorded_ = added.id;
+    recordedSlot_ = added.slot;
+    if (const DWORD error = Write(entries); error != 0) {
+        return error;
+    }
+    return 0;
+}
+
+DWORD Win32AppendJournal::Note(const Win32JournalEntry& entry, std::size_t lot) {
+    if (!recorded_ || *recorded_ != entry.id) {
+        return ERROR_NOT_FOUND;
+    }
+    std::string text(NoteHeader);
+    text += "entry " + std::to_string(entry.id) + "\n";
+    text += EncodeMarks(MarksOfLot(entry.record, lot));
+    text = Sealed(std::move(text));
+    if (text.size() > NoteBytes) {
+        return ERROR_INVALID_DATA;
+    }
+    text.resize(NoteBytes, '\0');
+    Win32Handle notes(::CreateFileW((path_ + L".notes").c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(recordedSlot_ * NoteBytes);
+    if (!notes.Valid() || ::GetFileType(notes.get()) != FILE_TYPE_DISK ||
+        !::SetFilePointerEx(notes.get(), at, nullptr, FILE_BEGIN)) {
+        return ::GetLastError();
+    }
+    return WriteAll(notes.get(), text);
 }
 
 DWORD Win32AppendJournal::Clear() {
-    return Replace(Sealed(std::string(Header) + std::string(Idle)));
+    std::string bytes;
+    bool missing = false;
+    std::vector<Win32JournalEntry> entries;
+    if (ReadJournal(path_, bytes, missing) == 0) {
+        entries = Decode(bytes).value_or(std::vector<Win32JournalEntry>{});
+    }
+    std::erase_if(entries,
+                  [&](const Win32JournalEntry& e) { return recorded_ && e.id == *recorded_; });
+    if (const DWORD error = Write(entries); error != 0) {
+        return error;
+    }
+    recorded_.reset();
+    return 0;
 }
 
-Win32JournalRecovery Win32AppendJournal::Recover() {
-    Win32JournalRecovery recovery;
+std::vector<Win32JournalRecovery> Win32AppendJournal::RecoverAll() {
+    std::vector<Win32JournalRecovery> found;
     std::string bytes;
     bool missing = false;
     const DWORD readError = ReadJournal(path_, bytes, missing);
     if (missing) {
-        return recovery;
+        return found;
     }
-    const std::optional<Decoded> decoded = readError == 0 ? Decode(bytes) : std::nullopt;
-    if (decoded && !decoded->entry) {
-        return recovery; // idle: the last append finished
+    if (const DWORD error = Lock(); error != 0) {
+        Win32JournalRecovery recovery;
+        recovery.outcome =
+            error == ERROR_LOCK_VIOLATION ? RecoveryOutcome::JournalBusy : RecoveryOutcome::Failed;
+        recovery.path = path_;
+        recovery.error = error == ERROR_LOCK_VIOLATION ? 0 : error;
+        return {recovery};
     }
+    // Read again under the lock: another run may have changed it meanwhile.
+    bytes.clear();
+    const DWORD lockedError = ReadJournal(path_, bytes, missing);
+    const std::optional<std::vector<Win32JournalEntry>> decoded =
+        lockedError == 0 && readError == 0 ? Decode(bytes) : std::nullopt;
+    if (missing || (decoded && decoded->empty())) {
+        Unlock();
+        return found; // idle: the last append finished
+    }
+    std::vector<Win32JournalEntry> waiting;
     if (!decoded) {
+        Win32JournalRecovery recovery;
         recovery.outcome = RecoveryOutcome::JournalDamaged;
         recovery.path = path_;
-        recovery.error = readError;
+        recovery.error = lockedError;
+        found.push_back(recovery);
     } else {
-        const Win32JournalEntry& entry = *decoded->entry;
-        recovery.path = entry.path;
-        // OPEN_EXISTING: a file that is gone stays gone.
-        Win32Handle file(::CreateFileW(entry.path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        Win32JournalEntry now;
-        if (!file.Valid()) {
-            recovery.error = ::GetLastError();
-            if (recovery.error == ERROR_SHARING_VIOLATION ||
-                recovery.error == ERROR_LOCK_VIOLATION) {
-                // Another program holds the file for now: a later start can still undo it.
-                recovery.outcome = RecoveryOutcome::Failed;
-                return recovery;
+        for (const Win32JournalEntry& entry : *decoded) {
+            Judgement judged = JudgeEntry(entry, path_ + L".notes");
+            if (!judged.settled) {
+                waiting.push_back(entry);
             }
-            recovery.outcome = RecoveryOutcome::FileGone;
-        } else if (::GetFileType(file.get()) != FILE_TYPE_DISK ||
-                   ReadJournalEntry(file.get(), entry.path, now) != 0 ||
-                   now.volumeSerial != entry.volumeSerial || now.fileIndex != entry.fileIndex) {
-            recovery.outcome = RecoveryOutcome::FileReplaced;
-        } else if (now.size <= entry.size) {
-            recovery.outcome = RecoveryOutcome::NothingToUndo;
-        } else {
-            LARGE_INTEGER end{};
-            end.QuadPart = static_cast<LONGLONG>(entry.size);
-            if (!::SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) ||
-                !::SetEndOfFile(file.get()) || !::FlushFileBuffers(file.get())) {
-                recovery.outcome = RecoveryOutcome::Failed;
-                recovery.error = ::GetLastError();
-                return recovery; // the journal stays, so a later start can try again
-            }
-            recovery.outcome = RecoveryOutcome::RolledBack;
-            recovery.keptSize = entry.size;
-            recovery.removedSize = now.size - entry.size;
+            found.push_back(std::move(judged.recovery));
         }
     }
-    if (const DWORD error = Clear(); error != 0) {
+    if (const DWORD error = Write(waiting); error != 0) {
+        Win32JournalRecovery recovery;
         recovery.outcome = RecoveryOutcome::Failed;
+        recovery.path = path_;
         recovery.error = error;
+        found.push_back(recovery);
     }
-    return recovery;
+    Unlock();
+    return found;
+}
+
+Win32JournalRecovery Win32AppendJournal::Recover() {
+    const std::vector<Win32JournalRecovery> found = RecoverAll();
+    return found.empty() ? Win32JournalRecovery{} : found.front();
 }
 
 } // namespace quorvel

@@ -3,11 +3,13 @@
 #include "platform/win32/win32_failure_number.h"
 #include "platform/win32/win32_handle.h"
 #include "platform/win32/win32_path.h"
+#include "platform/win32/win32_recovery_text.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 
 namespace quorvel {
@@ -61,6 +63,35 @@ DWORD WritePieces(HANDLE file, std::span<const std::string_view> pieces) {
     return 0;
 }
 
+// The record lot by lot, each lot in one write (a termination then stops it only between two
+// pages, where the journal's proof has a digest), each further lot's digests noted first.
+DWORD WriteRecord(HANDLE file, std::span<const std::string_view> pieces,
+                  Win32AppendJournal& journal, const Win32JournalEntry& entry) {
+    std::uint64_t from = 0;
+    std::string lot;
+    for (std::size_t n = 0; n < LotCount(entry.record); ++n) {
+        if (n > 0) {
+            journal.Note(entry, n); // a note that cannot be written only costs that proof
+        }
+        const std::uint64_t to = LotEnd(entry.record, n);
+        lot.clear();
+        std::uint64_t start = 0;
+        for (const std::string_view piece : pieces) {
+            const std::uint64_t end = start + piece.size();
+            if (end > from && start < to) {
+                const std::uint64_t first = std::max(from, start) - start;
+                lot += piece.substr(first, std::min(to, end) - start - first);
+            }
+            start = end;
+        }
+        if (const DWORD error = WriteAll(file, lot); error != 0) {
+            return error;
+        }
+        from = to;
+    }
+    return 0;
+}
+
 // Takes a half-written record back out so a retry appends one whole record. The append handle
 // may not move the end of the file, so this opens the file again for writing.
 bool CutBack(const std::wstring& path, std::int64_t size) {
@@ -75,7 +106,29 @@ bool CutBack(const std::wstring& path, std::int64_t size) {
 
 } // namespace
 
-Win32FileSystem::Win32FileSystem(std::wstring journalPath) : journal_(std::move(journalPath)) {}
+Win32FileSystem::Win32FileSystem(std::wstring journalPath, Warn warn)
+    : journal_(std::move(journalPath)), warn_(std::move(warn)) {
+    if (!warn_) {
+        warn_ = [](const std::string& line) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+        };
+    }
+}
+
+void Win32FileSystem::WarnOnce(const std::string& line) {
+    if (warned_.insert(line).second) {
+        warn_(line);
+    }
+}
+
+void Win32FileSystem::WarnUnprotected(const std::string& why) {
+    WarnOnce("the append journal " + DescribeWin32JournalPath(journal_.path()) +
+             " cannot be used: " + why + "; the text is saved without its protection");
+}
+
+std::vector<Win32JournalRecovery> Win32FileSystem::RecoverInterruptedAppends() {
+    return journal_.RecoverAll();
+}
 
 Win32JournalRecovery Win32FileSystem::RecoverInterruptedAppend() {
     return journal_.Recover();
@@ -93,12 +146,6 @@ FileStatus Win32FileSystem::AppendDurably(const std::string& path,
     if (longPath.empty()) {
         return FromError(::GetLastError());
     }
-    // A journal left by an append that could not be finished is undone first: a new entry
-    // would overwrite it, and its torn record would stay for good.
-    if (const Win32JournalRecovery left = journal_.Recover();
-        left.outcome == RecoveryOutcome::Failed) {
-        return {SaveFailure::Other, static_cast<int>(left.error)};
-    }
     // FILE_APPEND_DATA alone: every write lands at the end, whoever else writes the file.
     // FILE_READ_ATTRIBUTES: the journal takes the file's identity from this handle.
     Win32Handle file(::CreateFileW(
@@ -108,45 +155,67 @@ FileStatus Win32FileSystem::AppendDurably(const std::string& path,
         return OpenFailure(longPath, ::GetLastError());
     }
     const bool created = ::GetLastError() != ERROR_ALREADY_EXISTS;
-    const auto forgetCreated = [&] {
-        if (created) {
-            ::DeleteFileW(longPath.c_str());
-        }
-    };
     // Only a file on a disk takes a record: a pipe or a device is refused as a bad name.
     if (::GetFileType(file.get()) != FILE_TYPE_DISK) {
         return BadName(ERROR_INVALID_NAME);
     }
+    LARGE_INTEGER sizeBefore{};
+    if (!::GetFileSizeEx(file.get(), &sizeBefore)) {
+        return FromError(::GetLastError());
+    }
+    // A journal that cannot be used never fails the save: the text goes in unprotected.
+    bool guarded = false;
     Win32JournalEntry before;
-    if (const DWORD error = ReadJournalEntry(file.get(), longPath, before); error != 0) {
-        file.Close();
-        forgetCreated();
-        return FromError(error);
+    if (const DWORD lockError = journal_.Lock(); lockError != 0) {
+        WarnUnprotected(lockError == ERROR_LOCK_VIOLATION
+                            ? std::string("another run holds it")
+                            : "it cannot be locked" + DescribeWin32Error(lockError));
+    } else {
+        // What crashes of this or another run left is judged first, under the same lock.
+        for (const Win32JournalRecovery& left : journal_.RecoverAll()) {
+            WarnOnce(DescribeWin32Recovery(left));
+        }
+        if (const DWORD error = ReadJournalEntry(file.get(), longPath, pieces, before);
+            error != 0) {
+            WarnUnprotected("the file's last bytes cannot be read" + DescribeWin32Error(error));
+        } else if (const DWORD recordError = journal_.Record(before); recordError != 0) {
+            WarnUnprotected(recordError == ERROR_DISK_FULL
+                                ? std::string("all its entries wait for files out of reach")
+                                : "its entry cannot be written" + DescribeWin32Error(recordError));
+        } else {
+            guarded = true;
+        }
+        if (!guarded) {
+            journal_.Unlock();
+        }
     }
-    if (const DWORD error = journal_.Record(before); error != 0) {
-        file.Close();
-        forgetCreated();
-        return {SaveFailure::Other, static_cast<int>(error)};
-    }
-    DWORD error = WritePieces(file.get(), pieces);
+    DWORD error = guarded ? WriteRecord(file.get(), pieces, journal_, before)
+                          : WritePieces(file.get(), pieces);
     if (error == 0 && !::FlushFileBuffers(file.get())) {
         error = ::GetLastError();
     }
     if (error == 0) {
         error = file.Close();
     }
-    if (error == 0) {
+    if (error == 0 && guarded) {
         // Once the journal is clear the record counts as saved; if it cannot be cleared, the
         // record must not stay either, or the next start would cut a record the user saw saved.
         error = journal_.Clear();
     }
     if (error != 0) {
         file.Close();
-        if (created ? ::DeleteFileW(longPath.c_str()) != 0
-                    : CutBack(longPath, static_cast<std::int64_t>(before.size))) {
+        if ((created ? ::DeleteFileW(longPath.c_str()) != 0
+                     : CutBack(longPath, sizeBefore.QuadPart)) &&
+            guarded) {
             journal_.Clear();
         }
+        if (guarded) {
+            journal_.Unlock();
+        }
         return FromError(error);
+    }
+    if (guarded) {
+        journal_.Unlock();
     }
     return {};
 }

@@ -3,7 +3,10 @@
 #include "platform/file_system.h"
 #include "platform/win32/win32_append_journal.h"
 
+#include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 
@@ -12,9 +15,16 @@ namespace quorvel {
 // interrupted is taken out by RecoverInterruptedAppend, or at the latest by the next append.
 class Win32FileSystem final : public FileSystem {
 public:
-    explicit Win32FileSystem(std::wstring journalPath);
+    // Takes one line for the log: why a save went without the journal's protection.
+    using Warn = std::function<void(const std::string&)>;
 
-    // Undoes an append that a crash cut short in an earlier run.
+    // `warn` defaults to standard error.
+    explicit Win32FileSystem(std::wstring journalPath, Warn warn = {});
+
+    // Undoes what appends that a crash cut short in earlier runs left: every entry's outcome,
+    // nothing when there was nothing.
+    std::vector<Win32JournalRecovery> RecoverInterruptedAppends();
+    // The same, with the first entry's outcome only (NoJournal for none).
     Win32JournalRecovery RecoverInterruptedAppend();
 
     FileStatus AppendDurably(const std::string& path,
@@ -23,7 +33,13 @@ public:
     FileStatus MoveNoReplace(const std::string& from, const std::string& to) override;
 
 private:
+    // A journal that cannot be used never fails a save: it goes unprotected, said once.
+    void WarnUnprotected(const std::string& why);
+    void WarnOnce(const std::string& line);
+
     Win32AppendJournal journal_;
+    Warn warn_;
+    std::set<std::string> warned_;
 };
 
 } // namespace quorvel

@@ -60,9 +60,18 @@ std::string ErrorText(DWORD error) {
 
 } // namespace
 
+std::string DescribeWin32JournalPath(const std::wstring& path) {
+    return Quoted(path);
+}
+
+std::string DescribeWin32Error(DWORD error) {
+    return ErrorText(error);
+}
+
 std::string DescribeWin32Recovery(const Win32JournalRecovery& recovery) {
     return DescribeRecoveryWords({recovery.outcome, Quoted(recovery.path), recovery.keptSize,
-                                  recovery.removedSize, ErrorText(recovery.error), "cleared"});
+                                  recovery.removedSize, ErrorText(recovery.error), "cleared",
+                                  recovery.detail});
 }
 
 } // namespace quorvel

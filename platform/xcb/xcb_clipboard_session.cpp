@@ -1,6 +1,7 @@
 #include "platform/xcb/xcb_clipboard_session.h"
 
 #include "platform/qt/log_category.h"
+#include "platform/qt/selection_choice.h"
 #include "platform/xcb/compound_text.h"
 #include "platform/xcb/latin1_to_utf8.h"
 #include "platform/xcb/selection_conversion.h"
@@ -119,7 +120,9 @@ XcbClipboardSession::XcbClipboardSession() : connection_(xcb_connect(nullptr, nu
     xcb_atom_t text = XCB_NONE;
     xcb_atom_t compoundText = XCB_NONE;
     std::vector<Interning> wanted{
-        {"CLIPBOARD", &atoms_.clipboard},
+        // The read keeps its every limit whichever selection it converts.
+        {SelectionFromEnvironment() == SelectionChoice::Primary ? "PRIMARY" : "CLIPBOARD",
+         &atoms_.clipboard},
         {"TARGETS", &atoms_.targets},
         {"UTF8_STRING", &atoms_.utf8String},
         {"INCR", &atoms_.incr},

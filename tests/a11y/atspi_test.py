@@ -133,20 +133,40 @@ class Desktop:
         return process
 
     def own_clipboard(self, text):
-        owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"],
-                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL, env=self.env)
-        owner.stdin.write(text.encode())
-        owner.stdin.close()
-        self.processes.append(owner)
-        wait_for(lambda: subprocess.run(["xclip", "-selection", "clipboard", "-o"],
-                                        capture_output=True, env=self.env).stdout == text.encode(),
-                 "the clipboard owner")
+        def start_owner():
+            with open(os.path.join(self.root, "xclip.log"), "ab") as log:
+                owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"],
+                                         stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                         stderr=log, env=self.env)
+            owner.stdin.write(text.encode())
+            owner.stdin.close()
+            self.processes.append(owner)
+            return owner
+
+        owner = [start_owner()]
+
+        def owned():
+            # An owner that ended before it held the clipboard (its say is in xclip.log) is
+            # started again.
+            if owner[0].poll() is not None:
+                owner[0] = start_owner()
+            return subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
+                                  env=self.env).stdout == text.encode()
+        try:
+            wait_for(owned, "the clipboard owner")
+        except AssertionError as error:
+            with open(os.path.join(self.root, "xclip.log"), errors="replace") as log:
+                raise AssertionError("%s\n%s" % (error, log.read()[-2000:])) from None
 
     def close(self):
+        # Ended gently first: the accessibility bus launcher, killed, leaves its bus behind.
         for process in reversed(self.processes):
             if process.poll() is None:
-                process.kill()
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
             process.wait()
         shutil.rmtree(self.root, ignore_errors=True)
 

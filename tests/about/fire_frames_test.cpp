@@ -5,11 +5,6 @@
 #include <QImage>
 #include <QTest>
 
-#include <sys/resource.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -120,36 +115,6 @@ TEST_F(FireFramesTest, FramesWakeNoPoolThread) {
     const long long before = PoolThreadSwitches();
     ASSERT_TRUE(WaitForFrames(static_cast<int>(form().FramesDrawn()) + 20));
     EXPECT_EQ(PoolThreadSwitches(), before);
-}
-
-// Not a check: with QUORVEL_MEASURE_FIRE=seconds it prints the frame rate and the CPU share of
-// an open About window (run it under a real X server to measure the display's pacing).
-TEST_F(FireFramesTest, MeasureFrameRateAndCpu) {
-    const char* seconds = std::getenv("QUORVEL_MEASURE_FIRE");
-    if (seconds == nullptr) {
-        GTEST_SKIP() << "set QUORVEL_MEASURE_FIRE=seconds to measure";
-    }
-    const auto cpuSeconds = [] {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    };
-    form().OpenOver(255);
-    ASSERT_TRUE(WaitForFrames(10));
-    const std::uint64_t frames = form().FramesDrawn();
-    const double cpu = cpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    QTest::qWait(static_cast<int>(std::atof(seconds) * 1000));
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double rate = static_cast<double>(form().FramesDrawn() - frames) / wall;
-    std::printf("fire: %.1f frames/s, %.1f %% CPU over %.1f s (screen %.1f Hz)\n", rate,
-                100.0 * (cpuSeconds() - cpu) / wall, wall, form().screen()->refreshRate());
-
-    if (const char* path = std::getenv("QUORVEL_ABOUT_SCREENSHOT")) {
-        form().grab().save(QString::fromLocal8Bit(path));
-    }
 }
 
 } // namespace

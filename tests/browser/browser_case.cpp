@@ -25,7 +25,10 @@ std::string PageHtml(bool selects) {
            std::string(
                selects ? "  getSelection().selectAllChildren(document.getElementById('pick'));\n"
                        : "") +
-           "  fetch('/ready?href=' + encodeURIComponent(location.href));\n"
+           // Ready once the page has the keyboard: before that a key goes elsewhere.
+           "  const ready = () => fetch('/ready?href=' + encodeURIComponent(location.href));\n"
+           "  if (document.hasFocus()) { ready(); }\n"
+           "  else { window.addEventListener('focus', ready, {once: true}); }\n"
            "});\n"
            "</script></body></html>\n";
 }
@@ -128,8 +131,6 @@ std::string BrowserCase::WaitForPage() {
     if (!href) {
         return {};
     }
-    // The page is ready before the browser takes keys for it: a press too early is lost.
-    std::this_thread::sleep_for(milliseconds(1500));
     return *href;
 }
 
@@ -138,7 +139,8 @@ std::uint32_t BrowserCase::FocusedWindow() {
                                milliseconds(15000)));
 }
 
-std::chrono::steady_clock::time_point BrowserCase::Act(Trigger trigger, int upsFromEnd) {
+std::chrono::steady_clock::time_point BrowserCase::Act(Trigger trigger, int upsFromEnd,
+                                                       int attempt) {
     const auto pressedAt = std::chrono::steady_clock::now();
     if (trigger == Trigger::Command) {
         session_.Key("alt+shift+y");
@@ -148,8 +150,9 @@ std::chrono::steady_clock::time_point BrowserCase::Act(Trigger trigger, int upsF
     const std::string window = std::to_string(FocusedWindow());
     RunForOutput({"xdotool", "mousemove", "--window", window, "300", "200", "click", "3"},
                  session_.ProgramEnvironment(), milliseconds(15000));
-    // The menu takes keys once it is up; a second is ample and nothing is asserted on it.
-    std::this_thread::sleep_for(milliseconds(1000));
+    // The menu takes keys once it is up, which shows in nothing the test can wait for; a try
+    // that was too early is made again with longer to wait.
+    std::this_thread::sleep_for(std::chrono::seconds(attempt));
     for (int i = 0; i < upsFromEnd; ++i) {
         session_.Key("Up");
     }
@@ -157,10 +160,11 @@ std::chrono::steady_clock::time_point BrowserCase::Act(Trigger trigger, int upsF
     return pressedAt;
 }
 
-std::uint32_t BrowserCase::WaitForProgram(std::chrono::steady_clock::time_point pressedAt) {
+std::uint32_t BrowserCase::WaitForProgram(std::chrono::steady_clock::time_point pressedAt,
+                                          std::chrono::seconds limit) {
     // xdotool's own --sync looks twice a second; a short loop of single looks times the map
     // closely. Only the program's shown window is named "Quorvel".
-    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     std::optional<milliseconds> mappedAfter;
     while (!mappedAfter && std::chrono::steady_clock::now() < deadline) {
         const auto found =
@@ -200,9 +204,10 @@ bool BrowserCase::SaveWithSource(std::uint32_t window) {
     return false;
 }
 
-bool BrowserCase::WaitForLog(const std::string& name, const std::string& text) const {
+bool BrowserCase::WaitForLog(const std::string& name, const std::string& text,
+                             std::chrono::seconds limit) const {
     const std::string path = session_.root() + "/" + name;
-    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         if (fs::exists(path) && ReadBytes(path).find(text) != std::string::npos) {
             return true;
@@ -212,11 +217,36 @@ bool BrowserCase::WaitForLog(const std::string& name, const std::string& text) c
     return false;
 }
 
+bool BrowserCase::PressCommandUntilLogged(const std::string& name, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + PageLimit;
+    for (int attempt = 1; std::chrono::steady_clock::now() < deadline; ++attempt) {
+        session_.Key("alt+shift+y");
+        if (WaitForLog(name, text, std::chrono::seconds(2 * attempt))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void BrowserCase::ExpectFilesTheSelection(Trigger trigger, int upsFromEnd) {
     const std::string href = WaitForPage();
     ASSERT_FALSE(href.empty()) << "the page did not load\n" << Logs();
-    const auto pressedAt = Act(trigger, upsFromEnd);
-    const std::uint32_t window = WaitForProgram(pressedAt);
+    // A browser takes keys for a page, and its menu takes them, some time after it shows them,
+    // with no sign of the moment: a try that found it not ready is made again, each given
+    // longer than the one before, within the page's limit. A second start while the first
+    // program runs ends at once, so a try that was only slow files nothing twice.
+    const auto deadline = std::chrono::steady_clock::now() + PageLimit;
+    std::uint32_t window = 0;
+    for (int attempt = 1; window == 0 && std::chrono::steady_clock::now() < deadline; ++attempt) {
+        if (attempt > 1 && trigger == Trigger::ContextMenu) {
+            session_.Key("Escape"); // a menu left open by the try before
+        }
+        const auto pressedAt = Act(trigger, upsFromEnd, attempt);
+        window = WaitForProgram(pressedAt, std::chrono::seconds(2 * attempt));
+        if (window != 0) {
+            std::cout << "started at try " << attempt << "\n";
+        }
+    }
     ASSERT_NE(window, 0U) << "the program did not start\n" << Logs();
     ASSERT_TRUE(SaveWithSource(window)) << "the program did not save\n" << Logs();
     EXPECT_EQ(ReadBytes(session_.saveFolder() + "saved.txt"),

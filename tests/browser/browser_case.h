@@ -45,15 +45,22 @@ protected:
     // The browser's window that has the focus, for clicks relative to it.
     std::uint32_t FocusedWindow();
     // Presses the keyboard command, or opens the page's context menu and picks the entry that
-    // `upsFromEnd` presses of Up reach from the menu's end. Gives the moment of the press.
-    std::chrono::steady_clock::time_point Act(Trigger trigger, int upsFromEnd);
-    // Waits for the program's window, noting the time since `pressedAt`.
-    std::uint32_t WaitForProgram(std::chrono::steady_clock::time_point pressedAt);
+    // `upsFromEnd` presses of Up reach from the menu's end, the menu given `attempt` seconds to
+    // come up. Gives the moment of the press.
+    std::chrono::steady_clock::time_point Act(Trigger trigger, int upsFromEnd, int attempt = 1);
+    // Waits up to `limit` for the program's window, noting the time since `pressedAt`.
+    std::uint32_t WaitForProgram(std::chrono::steady_clock::time_point pressedAt,
+                                 std::chrono::seconds limit);
     // Ticks the source box, names the file "saved" and saves; true once saved.txt is there and
     // the window has gone.
     bool SaveWithSource(std::uint32_t window);
-    // True once the session's log `name` holds `text`; false within Patience.
-    bool WaitForLog(const std::string& name, const std::string& text) const;
+    // True once the session's log `name` holds `text`; false within `limit`.
+    bool WaitForLog(const std::string& name, const std::string& text,
+                    std::chrono::seconds limit = Patience) const;
+    // Presses the keyboard command until the session's log `name` holds `text`: a browser
+    // takes keys for a page some time after it shows it, with no sign of the moment, so each
+    // press is given longer than the one before, within a minute.
+    bool PressCommandUntilLogged(const std::string& name, const std::string& text);
     std::string Logs() const;
     // With the browser started on the page: `trigger` (the context menu's entry `upsFromEnd`
     // presses of Up from its end) starts the program, which files the selection with the

@@ -55,10 +55,9 @@ TEST_F(ChromiumCase, NothingSelectedStartsNothingAndLeavesTheClipboard) {
     const std::string record = session_.root() + "/record";
     ASSERT_NO_FATAL_FAILURE(StartChromium("plain.html", QUORVEL_ARGV_RECORDER));
     ASSERT_FALSE(WaitForPage().empty()) << "the page did not load\n" << Logs();
-    session_.Key("alt+shift+y");
     // The extension says why on its console, which the browser's log shows, once it has
     // decided not to send.
-    ASSERT_TRUE(WaitForLog("browser.log", "Quorvel: ничего не выделено")) << Logs();
+    ASSERT_TRUE(PressCommandUntilLogged("browser.log", "Quorvel: ничего не выделено")) << Logs();
     EXPECT_FALSE(fs::exists(record)) << "the host started the program";
     EXPECT_EQ(RunForOutput({"xclip", "-o", "-selection", "clipboard"},
                            session_.ProgramEnvironment(), std::chrono::milliseconds(15000)),

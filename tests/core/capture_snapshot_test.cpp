@@ -1,4 +1,5 @@
 #include "core/capture_snapshot.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StampCase{{2009, 12, 21, 19, 5, 7}, "19:05:07", "21.12.2009-19.05.07"},
                     StampCase{{2010, 1, 1, 0, 0, 0}, "00:00:00", "01.01.2010-00.00.00"},
                     // One reading: the last second of a day keeps that day's date.
-                    StampCase{{2009, 12, 31, 23, 59, 59}, "23:59:59", "31.12.2009-23.59.59"}));
+                    StampCase{{2009, 12, 31, 23, 59, 59}, "23:59:59", "31.12.2009-23.59.59"}),
+    [](const auto& testInfo) { return test::CaseName(testInfo.param.stamp); });
 
 TEST(TakeSnapshotTest, FillsSourceTimeAndStampAndWaitsForTheClipboard) {
     CaptureSnapshot snapshot = TakeSnapshot("https://example.org/page", {2009, 12, 21, 9, 5, 7});

@@ -1,5 +1,6 @@
 #include "core/fire_animation.h"
 #include "core/fixed_seed_random.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -156,12 +157,12 @@ TEST_P(RoundHalfEvenTest, GoesToTheNearestAndHalvesToEven) {
     EXPECT_EQ(RoundHalfEven(GetParam().value), GetParam().rounded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, RoundHalfEvenTest,
-                         testing::Values(RoundCase{12.5, 12}, RoundCase{13.5, 14},
-                                         RoundCase{0.5, 0}, RoundCase{1.5, 2},
-                                         RoundCase{312.5, 312}, RoundCase{2.4999, 2},
-                                         RoundCase{2.5001, 3}, RoundCase{6.25, 6},
-                                         RoundCase{18.75, 19}, RoundCase{0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, RoundHalfEvenTest,
+    testing::Values(RoundCase{12.5, 12}, RoundCase{13.5, 14}, RoundCase{0.5, 0}, RoundCase{1.5, 2},
+                    RoundCase{312.5, 312}, RoundCase{2.4999, 2}, RoundCase{2.5001, 3},
+                    RoundCase{6.25, 6}, RoundCase{18.75, 19}, RoundCase{0, 0}),
+    [](const auto& testInfo) { return test::CaseName(std::to_string(testInfo.param.value)); });
 
 struct ColourCase {
     std::int32_t heat;
@@ -185,7 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ColourCase{300, {255, 44, 0}}, ColourCase{511, {255, 255, 0}},
                     ColourCase{512, {255, 255, 0}}, ColourCase{600, {255, 255, 88}},
                     ColourCase{767, {255, 255, 255}}, ColourCase{768, {255, 255, 255}},
-                    ColourCase{20000, {255, 255, 255}}));
+                    ColourCase{20000, {255, 255, 255}}),
+    [](const auto& testInfo) {
+        return "Heat" +
+               test::CaseName((testInfo.param.heat < 0 ? "Minus" : "") +
+                              std::to_string(testInfo.param.heat < 0 ? -testInfo.param.heat
+                                                                     : testInfo.param.heat));
+    });
 
 TEST(FixedSeedRandomTest, EveryRunSeesTheSameNumbersInZeroToOne) {
     FixedSeedRandom first;

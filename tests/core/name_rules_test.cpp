@@ -1,4 +1,5 @@
 #include "core/name_rules.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,18 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"", "21.12.2009-09.05.07"}, NameCase{"  ", "  21.12.2009-09.05.07"},
                     // The name box cuts to 128 characters; ComposeName itself cuts nothing.
                     NameCase{std::string(110, 'p'), std::string(110, 'p') + "21.12.2009-09.05.07"},
-                    NameCase{"Заметка-", "Заметка-21.12.2009-09.05.07"}));
+                    NameCase{"Заметка-", "Заметка-21.12.2009-09.05.07"}),
+    [](const auto& testInfo) {
+        // A row by its prefix; the long and the Cyrillic ones by what they are.
+        const std::string& prefix = testInfo.param.prefix;
+        if (prefix.size() > 32) {
+            return std::string("Long");
+        }
+        if (prefix.find('\xD0') != std::string::npos) {
+            return std::string("Cyrillic");
+        }
+        return test::CaseName(prefix == " " ? "OneSpace" : prefix == "  " ? "TwoSpaces" : prefix);
+    });
 
 TEST(ForbiddenNameCharsTest, ExactlyTheEightCharacters) {
     EXPECT_EQ(ForbiddenNameChars.size(), 8u);

@@ -7,8 +7,10 @@
 
 #include <csignal>
 #include <filesystem>
+#include <string_view>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quorvel {
 namespace {
@@ -293,6 +295,64 @@ TEST(PosixFileSystemTest, MoveNeverReplacesAnExistingFile) {
     EXPECT_EQ(ReadFileBytes(to), "old");
     EXPECT_EQ(ReadFileBytes(from), "new");
 }
+
+struct NameRuleCase {
+    const char* label;
+    std::string folderText; // relative to the test's folder, as PathSave holds it
+    std::string name;
+    FolderMode mode;
+    const char* saved; // where the text goes, relative to the test's folder; "" for a bad name
+    friend void PrintTo(const NameRuleCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class NameRuleTest : public SaveCaptureTest, public testing::WithParamInterface<NameRuleCase> {};
+
+// A name never takes the record outside the save folder, and the folder text and the name
+// are joined by exactly one separator, whether the folder text ends with one or not.
+TEST_P(NameRuleTest, FilesTheRecordInsideTheSaveFolderOrRefusesTheName) {
+    const NameRuleCase& c = GetParam();
+    ASSERT_TRUE(std::filesystem::create_directories(In("save/sub")));
+    SaveRequest request = Request(c.name);
+    request.folder = In(c.folderText);
+    request.mode = c.mode;
+    const SaveResult result = Save(request);
+    if (std::string_view(c.saved).empty()) {
+        ExpectFailed(result, 1);
+        EXPECT_EQ(result.status.failure, SaveFailure::BadName);
+        EXPECT_EQ(result.step, SaveStep::CheckName);
+    } else {
+        ExpectEnded(result);
+        EXPECT_EQ(result.path, In(c.saved));
+        EXPECT_EQ(ReadFileBytes(In(c.saved)), "abc\r\n");
+    }
+    // Nothing lands beside the save folder or above it.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"save"});
+    EXPECT_EQ(EntryCount(In("save/sub")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameRuleTest,
+    testing::Values(
+        NameRuleCase{"parentFolder", "save/", "../x", FolderMode::PlainFile, ""},
+        NameRuleCase{"parentFolderOwnFolder", "save/", "../x", FolderMode::OwnFolder, ""},
+        NameRuleCase{"parentFolderFolderOnly", "save/", "../x", FolderMode::FolderOnly, ""},
+        NameRuleCase{"existingSubFolder", "save/", "sub/x", FolderMode::PlainFile, ""},
+        NameRuleCase{"absolutePath", "save/", "/tmp/x", FolderMode::PlainFile, ""},
+        NameRuleCase{"folderTextEndsWithSeparator", "save/", "n", FolderMode::PlainFile,
+                     "save/n.txt"},
+        NameRuleCase{"folderTextWithoutSeparator", "save", "n", FolderMode::PlainFile,
+                     "save/n.txt"},
+        NameRuleCase{"folderTextWithoutSeparatorOwnFolder", "save", "n", FolderMode::OwnFolder,
+                     "save/n/n.txt"},
+        NameRuleCase{"dotsWithoutSeparatorStayInside", "save", "..", FolderMode::PlainFile,
+                     "save/...txt"},
+        // On this OS a backslash is a character of the name, not a separator.
+        NameRuleCase{"backslashIsAName", "save/", "a\\b", FolderMode::PlainFile, "save/a\\b.txt"}),
+    [](const auto& test_info) { return std::string(test_info.param.label); });
 
 } // namespace
 } // namespace quorvel

@@ -1,4 +1,5 @@
 #include "core/ui_language.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LanguageCase{"C.UTF-8", "ru"}, LanguageCase{"ru", "ru"},
                     LanguageCase{"ru_RU.UTF-8", "ru"}, LanguageCase{"ru_UA@euro", "ru"},
                     // a language code that only starts like "ru"
-                    LanguageCase{"rue_UA", "en"}));
+                    LanguageCase{"rue_UA", "en"}),
+    [](const auto& testInfo) { return test::CaseName(testInfo.param.locale); });
 
 } // namespace
 } // namespace quorvel

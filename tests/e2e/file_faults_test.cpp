@@ -3,7 +3,9 @@
 #include "platform/posix/append_journal.h"
 #include "tests/e2e/quorvel_test.h"
 
+#include <array>
 #include <filesystem>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace quorvel::e2e {
@@ -28,13 +30,9 @@ TEST_F(QuorvelTest, TheNextStartUndoesATornRecordAndSaysSo) {
     session_.WriteSettings({{"Prefix", "Fixed-"}});
     const std::string file = session_.saveFolder() + "torn.txt";
     WriteBytes(file, "whole\r\n");
-    struct stat info {};
-    ASSERT_EQ(::stat(file.c_str(), &info), 0);
     const std::string journal = session_.root() + "/home/.local/state/Quorvel/append.journal";
-    ASSERT_EQ(AppendJournal(journal).Record({file, static_cast<std::uint64_t>(info.st_dev),
-                                             static_cast<std::uint64_t>(info.st_ino),
-                                             static_cast<std::uint64_t>(info.st_size)}),
-              0);
+    const std::array<std::string_view, 1> record{"half a record\r\n"};
+    ASSERT_EQ(AppendJournal(journal).Record(DescribeAppendAt(file, record)), 0);
     WriteBytes(file, "whole\r\nhalf a rec");
 
     ASSERT_NO_FATAL_FAILURE(Start());
@@ -49,6 +47,29 @@ TEST_F(QuorvelTest, TheNextStartUndoesATornRecordAndSaysSo) {
     ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
     EXPECT_EQ(ReadBytes(file).substr(0, 7), "whole\r\n");
     EXPECT_EQ(ReadBytes(file).find("half"), std::string::npos);
+}
+
+// A state folder that is a file leaves the journal unusable: the save still goes through, and
+// the log names the journal, not the text file, as what is wrong.
+TEST_F(QuorvelTest, AJournalThatCannotBeUsedNeverStopsTheSave) {
+    session_.WriteSettings();
+    fs::create_directories(session_.root() + "/home/.local");
+    WriteBytes(session_.root() + "/home/.local/state", "a file where the state folder goes");
+    ASSERT_NO_FATAL_FAILURE(ExpectStartsAndSaves("unguarded"));
+    const std::string log = session_.ProgramLog();
+    EXPECT_NE(log.find("the append journal"), std::string::npos) << log;
+    EXPECT_NE(log.find("without its protection"), std::string::npos) << log;
+    EXPECT_EQ(log.find("the text was not saved"), std::string::npos) << log;
+}
+
+// A settings file written by hand may give the folder without its trailing separator: the
+// record still goes inside it, not beside it as "<folder><name>.txt".
+TEST_F(QuorvelTest, AFolderSettingWithoutItsSeparatorSavesInsideIt) {
+    std::string folder = session_.saveFolder();
+    folder.pop_back();
+    session_.WriteSettings({{"PathSave", folder}});
+    ASSERT_NO_FATAL_FAILURE(ExpectStartsAndSaves("joined"));
+    EXPECT_FALSE(fs::exists(folder + "joined.txt"));
 }
 
 } // namespace

@@ -117,6 +117,7 @@ QuorvelSession::ProgramEnvironment(const std::vector<std::string>& extra) const 
                                       "XDG_RUNTIME_DIR=" + runtimeFolder(),
                                       "QT_QPA_PLATFORM=xcb",
                                       "ASAN_OPTIONS=" + asan};
+    added.insert(added.end(), handedOverEnvironment_.begin(), handedOverEnvironment_.end());
     added.insert(added.end(), extra.begin(), extra.end());
     return EnvironmentWith(DesktopNames, added);
 }
@@ -222,6 +223,23 @@ void QuorvelSession::GiveTo(uid_t user) {
         fs::create_directories(root() + "/bin");
         fs::copy_file(QUORVEL_PROGRAM, copy);
         program_ = copy;
+    }
+    // So are the sanitizer's suppressions, which lie in the clone too: the other user may be
+    // unable to enter it (a private home, mktemp -d).
+    if (const char* lsan = std::getenv("LSAN_OPTIONS")) {
+        std::string options = lsan;
+        const std::string key = "suppressions=";
+        const auto at = options.find(key);
+        if (at != std::string::npos) {
+            const auto start = at + key.size();
+            const auto end = options.find(':', start);
+            const std::string path =
+                options.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            const std::string suppressions = root() + "/lsan.supp";
+            fs::copy_file(path, suppressions, fs::copy_options::overwrite_existing);
+            options.replace(start, path.size(), suppressions);
+            handedOverEnvironment_ = {"LSAN_OPTIONS=" + options};
+        }
     }
     // A folder left to root would make the run under `user` fail for a reason the test does not
     // name; say which one it was instead.

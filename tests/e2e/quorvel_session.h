@@ -96,6 +96,8 @@ private:
 
     test::TempFolder root_;
     std::string program_; // the program started
+    // Set for a run handed to another user: what it must read from the copies GiveTo made.
+    std::vector<std::string> handedOverEnvironment_;
     test::OpenboxDesktop desktop_;
     std::unique_ptr<BellWindowWatch> watch_;
 };

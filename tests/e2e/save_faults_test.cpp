@@ -57,6 +57,12 @@ const SaveFaultCase SaveFaults[] = {
      [](QuorvelSession& s) {
          EXPECT_FALSE(fs::exists(At(s, "nowhere")));
      }},
+    // Pasted, "../x" would have filed the record beside the save folder: a bad file name.
+    {"SeparatorLeavingTheFolder", "", "../escaped", 0, nullptr, nullptr, 1,
+     [](QuorvelSession& s) {
+         EXPECT_FALSE(fs::exists(At(s, "../escaped.txt")));
+         EXPECT_FALSE(fs::exists(At(s, "../escaped")));
+     }},
     {"OwnFolderOntoExistingFolder", "taken", ClipText, 1,
      [](QuorvelSession& s) {
          fs::create_directory(At(s, "taken"));

@@ -4,6 +4,7 @@
 #include "tests/support/signal_state.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -90,6 +91,18 @@ const SettingsFileCase SettingsFiles[] = {
          EXPECT_TRUE(fs::is_fifo(copies[0]));
          EXPECT_TRUE(fs::is_regular_file(s.settingsFile()));
      }},
+    // A sparse file claiming 64 GiB: reading it whole ended every start before any window.
+    {"FarPastTheBound",
+     [](QuorvelSession& s) {
+         WriteBytes(s.settingsFile(), "[Settings]\nNote=old\n");
+         fs::resize_file(s.settingsFile(), std::uintmax_t{64} << 30);
+     },
+     [](QuorvelSession& s) {
+         const std::vector<std::string> copies = DamagedCopies(s);
+         ASSERT_EQ(copies.size(), 1U);
+         EXPECT_EQ(fs::file_size(copies[0]), std::uintmax_t{64} << 30);
+         EXPECT_LT(fs::file_size(s.settingsFile()), 4096U);
+     }},
     {"Unreadable",
      [](QuorvelSession& s) {
          WriteBytes(s.settingsFile(), "[Settings]\nPrefix=Secret-\nNote=old note\n");
@@ -99,6 +112,8 @@ const SettingsFileCase SettingsFiles[] = {
          struct stat info {};
          ASSERT_EQ(::stat(s.settingsFile().c_str(), &info), 0);
          EXPECT_EQ(info.st_mode & 07777, 0U);
+         // Read back as its owner may: only root reads a file of mode 0 as it is.
+         ASSERT_EQ(::chmod(s.settingsFile().c_str(), 0600), 0);
          EXPECT_EQ(ReadBytes(s.settingsFile()), "[Settings]\nPrefix=Secret-\nNote=old note\n");
      },
      true},
@@ -110,7 +125,8 @@ class SettingsFileTest : public QuorvelTest,
 TEST_P(SettingsFileTest, StartsWithTheDefaultsAndEndsOnEsc) {
     const SettingsFileCase& c = GetParam();
     c.make(session_);
-    const std::string before = fs::is_regular_file(session_.settingsFile())
+    const std::string before = fs::is_regular_file(session_.settingsFile()) &&
+                                       fs::file_size(session_.settingsFile()) < (1U << 20)
                                    ? ReadBytes(session_.settingsFile())
                                    : std::string();
     std::optional<uid_t> user;
@@ -164,6 +180,26 @@ TEST_F(QuorvelTest, ADamagedLineLosesNeitherTheStoredValuesNorTheNoteTyped) {
     const std::string said = "could not be read as settings";
     ASSERT_NE(log.find(said), std::string::npos) << log;
     EXPECT_EQ(log.find(said, log.find(said) + 1), std::string::npos) << log;
+}
+
+// The settings file edited by another program while this one runs: the note stored at the exit
+// goes in beside the edit, which is not reverted.
+TEST_F(QuorvelTest, AnEditMadeWhileRunningIsKeptWhenTheNoteIsStored) {
+    WriteBytes(session_.settingsFile(),
+               "[Settings]\nPathSave=" + session_.saveFolder() + "\nPrefix=Mine-\n");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::string file = session_.settingsFile();
+    ASSERT_EQ(std::system(("sed -i 's/^Prefix=Mine-$/Prefix=Edited-/' '" + file +
+                           "' && printf '[Newer]\\nkey=kept\\n' >> '" + file + "'")
+                              .c_str()),
+              0);
+    TypeNote("typed note");
+    session_.ClickAt(window_, CloseMark);
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsCleanly());
+
+    EXPECT_EQ(ReadBytes(file), "[Settings]\nPathSave=" + session_.saveFolder() +
+                                   "\nPrefix=Edited-\nNote=typed note\n[Newer]\nkey=kept\n");
+    EXPECT_TRUE(DamagedCopies(session_).empty());
 }
 
 // --- Values the program never writes ---

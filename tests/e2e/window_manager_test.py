@@ -54,18 +54,11 @@ class Desktop:
         for folder in ("home", "config/Quorvel", "runtime", "save"):
             os.makedirs(os.path.join(self.root, folder), exist_ok=True)
         os.chmod(os.path.join(self.root, "runtime"), 0o700)
-        read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                    "-nolisten", "tcp"], env=dict(os.environ), pass_fds=(write_end,))
-        os.close(write_end)
-        with os.fdopen(read_end) as display_fd:
-            self.display = ":" + display_fd.readline().strip()
         self.env = dict(os.environ)
         for key in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE",
                     "QT_ACCESSIBILITY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
             self.env.pop(key, None)
         self.env.update({
-            "DISPLAY": self.display,
             "HOME": os.path.join(self.root, "home"),
             "XDG_CONFIG_HOME": os.path.join(self.root, "config"),
             "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"),
@@ -75,15 +68,49 @@ class Desktop:
         inherited = os.environ.get("ASAN_OPTIONS")
         self.env["ASAN_OPTIONS"] = inherited + ":" + asan if inherited else asan
         try:
-            self.start(WINDOW_MANAGERS[WINDOW_MANAGER])
-            wait_for(lambda: "window id" in self.tool(["xprop", "-root",
-                                                       "_NET_SUPPORTING_WM_CHECK"]),
-                     WINDOW_MANAGER + " managing the screen")
+            # On a machine where other X servers come and go (parallel tests, sandboxes with
+            # display numbers of their own), the display Xvfb reports can be lost to another
+            # server before the window manager connects: the window manager then ends at once.
+            # A fresh server is the remedy; a window manager that keeps failing fails the test.
+            for attempt in range(3):
+                if self.start_desktop():
+                    break
+                print("%s ended before managing %s (attempt %d); a fresh X server" %
+                      (WINDOW_MANAGER, self.display, attempt + 1), file=sys.stderr)
+                self.print_logs()
+                self.stop_processes()
+            else:
+                raise AssertionError(WINDOW_MANAGER + " never managed a screen")
         except BaseException:
+            self.print_logs()
             self.close()
             raise
         self.settings = os.path.join(self.root, "config/Quorvel/Quorvel.conf")
         self.save_folder = os.path.join(self.root, "save") + "/"
+
+    def start_desktop(self):
+        """Starts an Xvfb and the window manager on it; False when the manager ended first."""
+        read_end, write_end = os.pipe()
+        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                    "-nolisten", "tcp"], env=dict(os.environ), pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as display_fd:
+            self.display = ":" + display_fd.readline().strip()
+        self.env["DISPLAY"] = self.display
+        manager = self.start(WINDOW_MANAGERS[WINDOW_MANAGER])
+        managing = wait_for(
+            lambda: ("managing" if "window id" in self.tool(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]) else None) or
+            ("ended" if manager.poll() is not None else None),
+            WINDOW_MANAGER + " managing the screen")
+        return managing == "managing"
+
+    def stop_processes(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+        self.processes = []
 
     def start(self, argv, env=None, **kwargs):
         with open(os.path.join(self.root, os.path.basename(argv[0]) + ".log"), "ab") as log:
@@ -96,11 +123,17 @@ class Desktop:
         done = subprocess.run(argv, capture_output=True, env=self.env, timeout=PATIENCE)
         return done.stdout.decode(errors="replace")
 
+    def print_logs(self):
+        # What the X server and the window manager said is the only trace of why one never
+        # came up.
+        for name in sorted(os.listdir(self.root)):
+            if name.endswith(".log"):
+                with open(os.path.join(self.root, name), "rb") as log:
+                    text = log.read()[-4000:].decode(errors="replace")
+                print("--- %s ---\n%s" % (name, text), file=sys.stderr)
+
     def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                os.killpg(process.pid, signal.SIGKILL)
-            process.wait()
+        self.stop_processes()
         shutil.rmtree(self.root, ignore_errors=True)
 
 

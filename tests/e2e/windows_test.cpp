@@ -201,19 +201,22 @@ TEST_P(PressTest, OnlyTheFaceDragsTheWindow) {
     const std::string button = std::to_string(c.button);
     session_.Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(c.place.x),
                       std::to_string(c.place.y), "mousedown", button});
-    // The window manager takes the pointer once the program asked it to move the window.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    for (int step = 0; step < 4; ++step) {
-        session_.Xdotool({"mousemove_relative", "--", "15", "10"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    session_.Xdotool({"mouseup", button});
-    const auto deadline = Clock::now() + std::chrono::seconds(c.moves ? 10 : 1);
-    std::pair<int, int> after = session_.x().ScreenPosition(window_).value_or(before);
-    while (after == before && Clock::now() < deadline) {
+    // The window manager takes the pointer only once the program asked it to move the window, a
+    // moment that a loaded machine makes long: the pointer keeps moving in small steps until the
+    // window follows, within one bound. A press that must not drag gets the same steps for a
+    // second.
+    const auto deadline = Clock::now() + std::chrono::seconds(c.moves ? 20 : 1);
+    std::pair<int, int> after = before;
+    for (int step = 0; after == before && Clock::now() < deadline; ++step) {
+        if (step < 100) {
+            // Back and forth, drifting on: the pointer stays near where it was pressed.
+            const bool out = step % 2 == 0;
+            session_.Xdotool({"mousemove_relative", "--", out ? "15" : "-10", out ? "10" : "-5"});
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         after = session_.x().ScreenPosition(window_).value_or(before);
     }
+    session_.Xdotool({"mouseup", button});
     EXPECT_EQ(after != before, c.moves)
         << before.first << "," << before.second << " -> " << after.first << "," << after.second;
 }

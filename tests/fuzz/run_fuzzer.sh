@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Builds the fuzzer in a clang tree of its own and runs it for a fixed time over the kept
-# inputs. A broken rule leaves its input in BUILD/artifacts: copy it into tests/fuzz/regressions.
-#   run_fuzzer.sh SOURCE_DIR BUILD_DIR SECONDS
+# Builds the fuzzers in a clang tree of their own and runs each for a fixed time over its seeds
+# and kept inputs. A broken rule leaves its input in BUILD/artifacts/<target>/: copy it into
+# tests/fuzz/regressions/<target>/.
+#   run_fuzzer.sh SOURCE_DIR BUILD_DIR SECONDS [TARGET...]   (all targets when none is named)
 set -euo pipefail
 source_dir=$1
 build_dir=$2
 seconds=$3
+shift 3
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    targets=(host_message name_rules settings_file values wav_image x_selection)
+fi
 
 sanitizers=address,undefined
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -Wno-dev \
@@ -16,12 +22,41 @@ cmake -S "$source_dir" -B "$build_dir" -G Ninja -Wno-dev \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$sanitizers" \
     -DQUORVEL_FUZZ=ON -DQUORVEL_WERROR=OFF >"$build_dir.configure.log" 2>&1 ||
     { cat "$build_dir.configure.log"; exit 1; }
-cmake --build "$build_dir" --target quorvel_values_fuzzer
+binaries=()
+for target in "${targets[@]}"; do
+    binaries+=("quorvel_${target}_fuzzer")
+done
+cmake --build "$build_dir" --parallel "${JOBS:-$(nproc)}" --target "${binaries[@]}"
 
-corpus=$build_dir/corpus
-artifacts=$build_dir/artifacts
-mkdir -p "$corpus" "$artifacts"
-# The kept inputs seed the run; what the run finds goes to the build's corpus only.
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$build_dir/quorvel_values_fuzzer" -max_total_time="$seconds" -max_len=4096 \
-    -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "$source_dir/tests/fuzz/regressions"
+# The settings file's rules parse through QSettings in temporary files: a memory folder is faster.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
+
+failed=()
+for target in "${targets[@]}"; do
+    corpus=$build_dir/corpus/$target
+    artifacts=$build_dir/artifacts/$target
+    mkdir -p "$corpus" "$artifacts"
+    seeds=()
+    for kept in "$source_dir/tests/fuzz/corpus/$target" "$source_dir/tests/fuzz/regressions/$target"; do
+        [ -d "$kept" ] && seeds+=("$kept")
+    done
+    # QSettings keeps parsed files in a cache of its own, so every input of the settings file
+    # looks like a leak and libFuzzer would scan the whole heap after each: leaks are checked
+    # once at the end instead.
+    leaks=1
+    [ "$target" = settings_file ] && leaks=0
+    echo "== $target: ${seconds}s"
+    # The kept inputs seed the run; what the run finds goes to the build's corpus only.
+    if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        "$build_dir/quorvel_${target}_fuzzer" -max_total_time="$seconds" -max_len=4096 \
+        -timeout=30 -detect_leaks=$leaks -print_final_stats=1 -artifact_prefix="$artifacts/" \
+        "$corpus" "${seeds[@]}"; then
+        failed+=("$target")
+    fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "broken: ${failed[*]} (inputs in $build_dir/artifacts/)"
+    exit 1
+fi

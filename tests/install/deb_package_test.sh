@@ -68,6 +68,7 @@ done
 for relation in qt6-translations-l10n 'xdotool | wtype' 'xclip | wl-clipboard'; do
     expect_relation Recommends "$relation"
 done
+expect_relation Suggests libnotify-bin
 duplicates=$(relations "$(field Depends)" | sed 's/ .*//' | LC_ALL=C sort | uniq -d)
 [ -z "$duplicates" ] || fail "Depends names these more than once: $duplicates"
 

@@ -19,7 +19,8 @@ expected_install_files() {
         share/doc/quorvel/copyright \
         share/doc/quorvel/changelog.gz \
         share/doc/quorvel/examples/quorvel.kwinrule \
-        share/doc/quorvel/examples/sway-quorvel.conf
+        share/doc/quorvel/examples/sway-quorvel.conf \
+        share/doc/quorvel/examples/bind-quorvel-hotkey.sh
     for size in 16 24 32 48 256; do
         printf 'share/icons/hicolor/%sx%s/apps/org.example.Quorvel.png\n' "$size" "$size"
     done

@@ -68,7 +68,10 @@ fi
 # Each browser's host manifest names the installed host.
 for manifest in "$prefix/etc/chromium/native-messaging-hosts/org.example.quorvel.json" \
     "$prefix/lib/mozilla/native-messaging-hosts/org.example.quorvel.json"; do
-    [ -f "$manifest" ] || continue
+    [ -f "$manifest" ] || {
+        fail "no host manifest $manifest"
+        continue
+    }
     host=$(manifest_host_path "$manifest")
     [ "$host" = "$prefix/bin/quorvel-native-host" ] || fail "$manifest names the host $host"
 done
@@ -177,6 +180,8 @@ done
 
 man_dir=$prefix/share/man
 host_page=$man_dir/man1/quorvel-native-host.1.gz
+# Every man page is installed by every build: a missing one is a fault, never a check skipped.
+[ -f "$host_page" ] || fail "no man page $host_page"
 if [ -f "$host_page" ]; then
     gzip -dc "$host_page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z > "$work/host-groff.log" 2>&1
     [ -s "$work/host-groff.log" ] && {
@@ -185,6 +190,8 @@ if [ -f "$host_page" ]; then
     }
 fi
 page=$man_dir/man1/quorvel.1.gz
+[ -f "$page" ] || fail "no man page $page"
+skipped=
 if [ -f "$page" ]; then
     gzip -dc "$page" | head -n 1 | grep -q "\"Quorvel $version\"" ||
         fail "quorvel.1 does not name version $version"
@@ -211,6 +218,8 @@ if [ -f "$page" ]; then
         LC_ALL=C.UTF-8 MANWIDTH=80 man -M "$man_dir" quorvel-grab > "$work/grab-man.txt" 2>&1 ||
             fail "man quorvel-grab finds no page"
         grep -q 'QUORVEL(1)' "$work/grab-man.txt" || fail "man quorvel-grab does not show quorvel(1)"
+    else
+        skipped="man is not installed (Debian's man-db): the page as man shows it was not checked"
     fi
 fi
 
@@ -277,5 +286,9 @@ fi
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"
     exit 1
+fi
+if [ -n "$skipped" ]; then
+    echo "SKIP: $skipped"
+    exit 77
 fi
 echo "install tree ok"

@@ -1,12 +1,14 @@
 #!/bin/sh
-# Installs the build into a temporary prefix, starts the installed program with no save folder
-# set on an Xvfb of its own under openbox, presses Enter and checks that the text lands in the
-# user's documents folder, made for it, and not among the installed programs.
-# Usage: installed_save_folder_test.sh CMAKE BUILD_DIR
+# Starts the program with no save folder set on an Xvfb of its own under openbox, presses Enter
+# and checks that the text lands in the user's documents folder, made for it, and not beside
+# the program: the installed one (installed into a temporary prefix), or, with "build-tree",
+# the one in the build folder, whose texts a clean build would delete.
+# Usage: installed_save_folder_test.sh CMAKE BUILD_DIR [installed|build-tree]
 set -u
 
 cmake=$1
 build_dir=$2
+mode=${3:-installed}
 
 work=$(mktemp -d)
 server=
@@ -41,9 +43,18 @@ wait_for() {
     done
 }
 
-prefix=$work/prefix
-"$cmake" --install "$build_dir" --prefix "$prefix" > "$work/install.log" 2>&1 ||
-    fail "cmake --install failed"
+if [ "$mode" = build-tree ]; then
+    program_folder=$build_dir
+    # Only texts the program files (the default prefix): the build folder holds other .txt
+    # files, and other tests may be writing some there meanwhile (install_manifest.txt).
+    before=$(find "$program_folder" -maxdepth 1 -name 'Text-*.txt' | wc -l)
+else
+    prefix=$work/prefix
+    "$cmake" --install "$build_dir" --prefix "$prefix" > "$work/install.log" 2>&1 ||
+        fail "cmake --install failed"
+    program_folder=$prefix/bin
+    before=0
+fi
 
 mkdir -p "$work/home" "$work/config" "$work/runtime" "$work/openbox"
 chmod 700 "$work/runtime"
@@ -68,11 +79,11 @@ has_manager() {
 }
 wait_for 200 has_manager || fail "openbox did not come up"
 
-desktop "$prefix/bin/quorvel" "installed source" > "$work/program.log" 2>&1 &
+desktop "$program_folder/quorvel" "$mode source" > "$work/program.log" 2>&1 &
 program=$!
 
 window=$(desktop timeout 20 xdotool search --sync --onlyvisible --name '^Quorvel$' | head -n 1)
-[ -n "$window" ] || fail "the installed program showed no window"
+[ -n "$window" ] || fail "the program showed no window"
 has_focus() {
     [ "$(desktop xdotool getwindowfocus 2> /dev/null)" = "$window" ]
 }
@@ -90,9 +101,10 @@ program=
 
 saved=$(find "$work/home/Documents" -maxdepth 1 -name '*.txt' 2> /dev/null | wc -l)
 [ "$saved" -eq 1 ] || {
-    find "$work" -name '*.txt' -not -path "$prefix/share/*"
+    find "$work" "$program_folder" -maxdepth 1 -name '*.txt'
     fail "expected one text in ~/Documents, found $saved"
 }
-strays=$(find "$prefix/bin" "$work/home" -maxdepth 1 -name '*.txt' | wc -l)
+strays=$(($(find "$program_folder" -maxdepth 1 -name 'Text-*.txt' | wc -l) - before))
+strays=$((strays + $(find "$work/home" -maxdepth 1 -name '*.txt' | wc -l)))
 [ "$strays" -eq 0 ] || fail "texts filed outside the documents folder"
-echo "installed save folder ok"
+echo "$mode save folder ok"

@@ -18,12 +18,13 @@ fail() {
 # The few real tools the script and the stand-ins use; nothing else is on their PATH.
 base=$work/base
 mkdir -p "$base"
-for tool in cat cp rm sleep readlink timeout; do
+for tool in cat cp rm sleep readlink timeout date wc head tail od tr sed grep awk mv; do
     ln -s "$(command -v "$tool")" "$base/$tool"
 done
 
 # Stand-ins. $STATE holds: title (what the active window is called; absent means no active
-# window), selection (what Ctrl+C copies), clipboard (what is on the clipboard now).
+# window), class (the active window's class), selection (what Ctrl+C copies), clipboard (what
+# is on the clipboard now), primary (the text selected now), reads (one line per clipboard read).
 # The copy lands only on the third clipboard read after the key, as a slow application's does,
 # so a script that does not wait for it starts quorvel with the old clipboard.
 stubs=$work/stubs
@@ -31,9 +32,17 @@ mkdir -p "$stubs"
 cat > "$stubs/xdotool" <<'STUB'
 #!/bin/sh
 case "$*" in
-    "getactivewindow getwindowname")
+    getactivewindow)
         [ -f "$STATE/title" ] || exit 1
+        echo 4194316
+        ;;
+    "getwindowname 4194316")
         cat "$STATE/title"
+        ;;
+    "search --class --classname "*)
+        # As xdotool: every window whose class matches the pattern, whole and without case.
+        [ -f "$STATE/class" ] && grep -Eiq -- "$4" "$STATE/class" && echo 4194316
+        exit 0
         ;;
     "key --clearmodifiers ctrl+c")
         : > "$STATE/sent-ctrl-c"
@@ -48,12 +57,17 @@ STUB
 cat > "$stubs/wtype" <<'STUB'
 #!/bin/sh
 [ "$*" = "-M ctrl c -m ctrl" ] || { echo "wtype stand-in: unexpected arguments: $*" >&2; exit 2; }
+# GNOME and KDE refuse a virtual keyboard: wtype fails.
+[ -f "$STATE/refuse-keys" ] && { echo "Compositor does not support the virtual keyboard protocol" >&2; exit 1; }
 : > "$STATE/sent-ctrl-c"
 echo 2 > "$STATE/pending"
 STUB
 # One reader for both sessions; each checks its own arguments.
 cat > "$stubs/clipboard-reader" <<'STUB'
 #!/bin/sh
+echo read >> "$STATE/reads"
+# A hung owner: the read never ends.
+[ -f "$STATE/hung" ] && exec sleep 300
 if [ -f "$STATE/pending" ]; then
     left=$(cat "$STATE/pending")
     if [ "$left" -le 0 ]; then
@@ -73,17 +87,42 @@ exec "${0%/*}/clipboard-reader"
 STUB
 cat > "$stubs/wl-paste" <<'STUB'
 #!/bin/sh
+if [ "$*" = "--primary --no-newline" ]; then
+    [ -f "$STATE/primary" ] || exit 1
+    exec cat "$STATE/primary"
+fi
 [ "$*" = "--no-newline" ] || { echo "wl-paste stand-in: unexpected arguments: $*" >&2; exit 2; }
 exec "${0%/*}/clipboard-reader"
 STUB
-# quorvel: each argument NUL-terminated, and the clipboard as it was when it started.
+# sway's tree, as swaymsg prints it, with the focused window of $STATE/sway-tree.
+cat > "$stubs/swaymsg" <<'STUB'
+#!/bin/sh
+[ "$*" = "-t get_tree" ] || { echo "swaymsg stand-in: unexpected arguments: $*" >&2; exit 2; }
+exec cat "$STATE/sway-tree"
+STUB
+# notify-send: its arguments, NUL-terminated, and the action the user picks ($STATE/pick).
+cat > "$stubs/notify-send" <<'STUB'
+#!/bin/sh
+for arg in "$@"; do
+    printf '%s\0' "$arg" >> "$STATE/notified"
+done
+cat "$STATE/pick" 2> /dev/null
+STUB
+cat > "$stubs/xdg-open" <<'STUB'
+#!/bin/sh
+printf '%s\n' "$*" > "$STATE/opened.tmp" && mv "$STATE/opened.tmp" "$STATE/opened"
+STUB
+# quorvel: each argument NUL-terminated, the selection it was told to read, and the clipboard
+# as it was when it started. It says where it saved, as quorvel does, when $STATE/saves names it.
 cat > "$work/fake-quorvel" <<'STUB'
 #!/bin/sh
 : > "$STATE/args.$QUORVEL_WHICH"
 for arg in "$@"; do
     printf '%s\0' "$arg" >> "$STATE/args.$QUORVEL_WHICH"
 done
+printf '%s' "${QUORVEL_SELECTION:-}" > "$STATE/selection-read"
 cp "$STATE/clipboard" "$STATE/clipboard-at-start" 2> /dev/null
+[ -f "$STATE/saves" ] && cat "$STATE/saves"
 exit 0
 STUB
 chmod +x "$stubs"/* "$work/fake-quorvel"
@@ -286,6 +325,8 @@ x11 stubs 2 err --help -x
 x11 stubs 2 err takes.no.arguments extra
 x11 stubs 2 err takes.no.arguments -- --help
 x11 stubs 2 err takes.no.arguments -- -h
+x11 stubs 2 err takes.no.arguments --primary extra
+x11 stubs 2 err --bogus --notify --bogus
 OPTIONS
 
 # The messages' language follows the program's rule: the first of LC_ALL, LC_MESSAGES and LANG
@@ -340,6 +381,206 @@ grab x11 "$stub_path" "$app/quorvel-grab" --
 [ "$status" -eq 0 ] || fail "status $status, stderr: $(cat "$run/err")"
 expect_args "after the options"
 expect_new_clipboard
+
+expect_selection() {
+    # $1: the selection quorvel was told to read ("" for the clipboard)
+    [ "$(cat "$STATE/selection-read" 2> /dev/null)" = "$1" ] ||
+        fail "quorvel was told to read '$(cat "$STATE/selection-read" 2> /dev/null)', not '$1'"
+}
+
+# Where Ctrl+C must not go or cannot: the primary selection instead, told to quorvel in its
+# environment, and no key typed. Columns: session, what is set up (class:NAME for the active
+# window's class, terminals:NAME for a line of the user's terminal file, refuse for a compositor
+# that refuses the key, primary for a text selected now, tree:APP for sway's focused window),
+# joined by "+"; whether Ctrl+C is sent; the selection read; the arguments.
+while read -r session setup sends selection args; do
+    case_name="primary: $session $setup $args"
+    fresh "primary-$(printf '%s' "$session$setup$args" | tr -c 'A-Za-z0-9' '_')"
+    echo "the title" > "$STATE/title"
+    echo "selected now" > "$STATE/primary"
+    extra=
+    for item in $(printf '%s\n' "$setup" | tr '+' ' '); do
+        case $item in
+            class:*) printf '%s\n' "${item#class:}" > "$STATE/class" ;;
+            terminals:*)
+                mkdir -p "$run/config/Quorvel"
+                printf '# mine\n\n  %s  \n' "${item#terminals:}" > "$run/config/Quorvel/terminals"
+                ;;
+            refuse) : > "$STATE/refuse-keys" ;;
+            noprimary) rm "$STATE/primary" ;;
+            tree:*)
+                cat > "$STATE/sway-tree" << TREE
+{
+  "nodes": [
+    {
+      "id": 4,
+      "focused": true,
+      "name": "sway \"title\"",
+      "app_id": "${item#tree:}",
+      "nodes": []
+    }
+  ]
+}
+TREE
+                extra="SWAYSOCK=$run/sway.sock"
+                ;;
+            -) ;;
+        esac
+    done
+    [ "$selection" = - ] && selection=
+    # shellcheck disable=SC2086 # the row's arguments, split as written
+    grab "$session" "$stub_path" XDG_CONFIG_HOME="$run/config" $extra "$app/quorvel-grab" $args
+    [ "$status" -eq 0 ] || fail "status $status, stderr: $(cat "$run/err")"
+    expect_selection "$selection"
+    if [ "$sends" = yes ]; then
+        [ -f "$STATE/sent-ctrl-c" ] || fail "sent no Ctrl+C"
+    else
+        [ -f "$STATE/sent-ctrl-c" ] && fail "sent Ctrl+C"
+    fi
+    case $setup in
+        *refuse*)
+            [ "$(grep -c 'could not send Ctrl+C' "$run/err")" -eq 1 ] ||
+                fail "the refusal is not said once: $(cat "$run/err")"
+            if [ "$selection" = primary ]; then
+                grep -q 'primary selection' "$run/err" || fail "the fallback is not said: $(cat "$run/err")"
+            fi
+            ;;
+        *) [ -s "$run/err" ] && fail "wrote to stderr: $(cat "$run/err")" ;;
+    esac
+    case $setup in
+        *tree:*) expect_args 'sway "title"' ;;
+        *)
+            if [ "$session" = x11 ]; then expect_args "the title"; else expect_args; fi
+            ;;
+    esac
+done << 'PRIMARY'
+x11 - yes - --
+x11 - no primary --primary
+x11 class:XTerm no primary --
+x11 class:xterm no primary --
+x11 class:Alacritty no primary --
+x11 class:gnome-terminal-server no primary --
+x11 class:org.wezfurlong.wezterm no primary --
+x11 class:Firefox yes - --
+x11 class:xtermx yes - --
+x11 class:my.term+terminals:my.term no primary --
+x11 class:myxterm+terminals:my.term yes - --
+wayland - yes - --
+wayland - no primary --primary
+wayland refuse no primary --
+wayland refuse+noprimary no - --
+wayland tree:foot no primary --
+wayland tree:firefox yes - --
+PRIMARY
+
+# --primary and a terminal need neither the key tool nor the clipboard reader.
+while read -r session left_out args; do
+    case_name="$args without $left_out"
+    fresh "primary-without-$left_out$args"
+    echo "t" > "$STATE/title"
+    echo "xterm" > "$STATE/class"
+    printf '{\n  "focused": true,\n  "name": "t",\n  "app_id": "foot"\n}\n' > "$STATE/sway-tree"
+    # shellcheck disable=SC2086 # the row's arguments, split as written
+    grab "$session" "$(without "$left_out")" SWAYSOCK="$run/sway.sock" "$app/quorvel-grab" $args
+    [ "$status" -eq 0 ] || fail "status $status, stderr: $(cat "$run/err")"
+    expect_selection primary
+done << 'PRIMARY_TOOLS'
+x11 xclip+wtype --primary
+wayland wtype+xdotool --primary
+x11 xclip+wtype --
+wayland wtype --
+PRIMARY_TOOLS
+
+# A hung clipboard owner is asked once: the look-up's one second goes on that read, and nothing
+# after it waits for the owner again (each read used to wait a second of its own, twenty times).
+case_name="hung clipboard owner"
+fresh hung
+echo "t" > "$STATE/title"
+: > "$STATE/hung"
+grab x11 "$stub_path" "$app/quorvel-grab"
+expect_args t
+[ "$(wc -l < "$STATE/reads")" -le 1 ] || fail "the hung owner was asked $(wc -l < "$STATE/reads") times"
+
+# A title the kernel would refuse as one argument (128 KiB and more) is cut to 8 KiB, never
+# inside a character. Columns: the character (as printf's octal escapes), what goes before its
+# first repeat, the bytes the source keeps.
+while read -r character lead kept; do
+    case_name="long title: $character after '$lead'"
+    fresh "long-$(printf '%s' "$character$lead" | tr -c 'A-Za-z0-9' '_')"
+    [ "$lead" = - ] && lead=
+    # shellcheck disable=SC2059 # the row's escapes are the format
+    title=$(printf "$character")
+    while [ "$(printf '%s' "$title" | wc -c)" -lt 131072 ]; do
+        title=$title$title
+    done
+    title=$lead$title
+    printf '%s\n' "$title" > "$STATE/title"
+    grab x11 "$stub_path" "$app/quorvel-grab"
+    [ "$status" -eq 0 ] || fail "status $status, stderr: $(cat "$run/err")"
+    got=$(tr -d '\0' < "$STATE/args.beside")
+    [ "$(printf '%s' "$got" | wc -c)" -eq "$kept" ] ||
+        fail "kept $(printf '%s' "$got" | wc -c) bytes, not $kept"
+    [ "$(printf '%s' "$title" | head -c "$kept")" = "$got" ] || fail "the source is not the title's start"
+done << 'LONG'
+a - 8192
+\303\251 a 8191
+\342\202\254 - 8190
+\360\237\230\200 - 8192
+\342\202\254 a 8191
+\342\202\254 ab 8192
+LONG
+
+# --notify: after a save, the path on stdout and a notification naming the file, with two
+# actions; the action picked opens the file or its folder. Columns: the action picked, what
+# is opened.
+while read -r pick opened; do
+    case_name="notify: $pick"
+    fresh "notify-$pick"
+    echo "t" > "$STATE/title"
+    printf '%s\n' "/home/u/Documents/Text-02.01.2027-08.00.00.txt" > "$STATE/saves"
+    [ "$pick" = none ] || printf '%s\n' "$pick" > "$STATE/pick"
+    grab x11 "$stub_path" "$app/quorvel-grab" --notify
+    [ "$status" -eq 0 ] || fail "status $status, stderr: $(cat "$run/err")"
+    [ "$(cat "$run/out")" = "/home/u/Documents/Text-02.01.2027-08.00.00.txt" ] ||
+        fail "stdout is not the saved path: $(cat "$run/out")"
+    # The notification waits for the user in the background: its record, within a bound.
+    waited=0
+    while [ ! -f "$STATE/notified" ] || { [ "$opened" != - ] && [ ! -f "$STATE/opened" ]; }; do
+        [ "$waited" -lt 200 ] || break
+        sleep 0.05
+        waited=$((waited + 1))
+    done
+    tr '\0' '\n' < "$STATE/notified" 2> /dev/null | grep -qx 'Saved: Text-02.01.2027-08.00.00.txt' ||
+        fail "the notification does not name the file: $(tr '\0' '|' < "$STATE/notified" 2> /dev/null)"
+    tr '\0' '\n' < "$STATE/notified" | grep -qx -- '--action=folder=Show in folder' ||
+        fail "no 'Show in folder' action: $(tr '\0' '|' < "$STATE/notified")"
+    if [ "$opened" = - ]; then
+        [ -f "$STATE/opened" ] && fail "opened $(cat "$STATE/opened")"
+    else
+        [ "$(cat "$STATE/opened" 2> /dev/null)" = "$opened" ] ||
+            fail "opened '$(cat "$STATE/opened" 2> /dev/null)', not '$opened'"
+    fi
+done << 'NOTIFY'
+open /home/u/Documents/Text-02.01.2027-08.00.00.txt
+folder /home/u/Documents
+none -
+NOTIFY
+
+# No save, no line and no notification; no notify-send, the run and its line all the same.
+case_name="notify: nothing saved"
+fresh notify-nothing
+echo "t" > "$STATE/title"
+grab x11 "$stub_path" "$app/quorvel-grab" --notify
+[ -s "$run/out" ] && fail "wrote to stdout: $(cat "$run/out")"
+[ -f "$STATE/notified" ] && fail "notified of a run that saved nothing"
+case_name="notify: no notify-send"
+fresh notify-missing
+echo "t" > "$STATE/title"
+echo "/tmp/x.txt" > "$STATE/saves"
+grab x11 "$(without notify-send)" "$app/quorvel-grab" --notify
+[ "$status" -eq 0 ] || fail "status $status"
+[ "$(cat "$run/out")" = /tmp/x.txt ] || fail "stdout is not the saved path: $(cat "$run/out")"
+grep -q libnotify-bin "$run/err" || fail "stderr does not name libnotify-bin: $(cat "$run/err")"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

@@ -1,4 +1,5 @@
 // The folder button's choice with a scripted dialog, as the main window's tests use it.
+#include "tests/support/case_name.h"
 #include "ui/picker/choose_save_folder.h"
 
 #include "tests/picker/scripted_folder_dialog.h"
@@ -35,10 +36,14 @@ TEST_P(ChooseSaveFolderAnswerTest, AppendsOneSeparatorOrGivesNothing) {
     EXPECT_TRUE(dialog.lastInitialFolder.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ChooseSaveFolderAnswerTest,
-                         ::testing::Values(AnswerCase{"", std::nullopt},
-                                           AnswerCase{"/home/ann/Тексты", "/home/ann/Тексты/"},
-                                           AnswerCase{"/", "//"}));
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ChooseSaveFolderAnswerTest,
+    ::testing::Values(AnswerCase{"", std::nullopt},
+                      AnswerCase{"/home/ann/Тексты", "/home/ann/Тексты/"}, AnswerCase{"/", "//"}),
+    [](const auto& testInfo) {
+        const std::string answer = testInfo.param.answer;
+        return std::string(answer.empty() ? "Cancelled" : answer == "/" ? "Root" : "Folder");
+    });
 
 } // namespace
 } // namespace quorvel

@@ -59,6 +59,14 @@ const FolderCase FolderCases[] = {
      },
      Expected::ProgramFolder},
     {"InstalledTree", InstalledTree, Expected::Documents},
+    // A build tree is the user's own, but a clean or a fresh configure deletes what is in it.
+    {"BuildTree",
+     [](const std::string& root) {
+         fs::create_directory(root + "/build");
+         WriteFileBytes(root + "/build/" + BuildTreeMarkerName, "");
+         return root + "/build";
+     },
+     Expected::Documents},
     {"InstalledTreeWithDocumentsThere",
      [](const std::string& root) {
          fs::create_directories(root + "/home/Documents");

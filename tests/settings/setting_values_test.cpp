@@ -1,4 +1,5 @@
 #include "settings/setting_values.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TranspCase{"-99999999999999999999999", 32}, TranspCase{"abc", std::nullopt},
                     TranspCase{"12abc", std::nullopt}, TranspCase{" 128", std::nullopt},
                     TranspCase{"12.5", std::nullopt}, TranspCase{"+", std::nullopt},
-                    TranspCase{"-", std::nullopt}));
+                    TranspCase{"-", std::nullopt}),
+    [](const auto& testInfo) { return test::CaseName(testInfo.param.stored); });
 
 TEST(SoundsFromTextTest, OnlyOneAndTwoAreNotZero) {
     EXPECT_EQ(SoundsFromText("1"), 1);

@@ -26,7 +26,7 @@
 //   replay      as incr, keyed by property name alone: stalls after --chunks-before-death
 //               chunks, and a later request with the same property gets the rest of that
 //               transfer, as an owner that keeps state for a dead requestor would
-// --chunk-bytes sets the INCR chunk size (64 KB).
+// --chunk-bytes sets the INCR chunk size (64 KB); --selection=PRIMARY owns PRIMARY instead.
 // Prints "ready" on stdout once it owns the selection; exits when it loses it.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -53,6 +53,7 @@ struct Options {
     int chunksBeforeDeath = 2;
     std::size_t chunkBytes = 64 * 1024;
     std::size_t targetCount = 3'000'000;
+    std::string selection = "CLIPBOARD";
 };
 
 // What a target is answered with.
@@ -97,6 +98,8 @@ Options Parse(int argc, char** argv) {
             options.targetCount = std::stoul(ValueOf(argument, "--target-count="));
         } else if (argument.starts_with("--chunk-bytes=")) {
             options.chunkBytes = std::stoul(ValueOf(argument, "--chunk-bytes="));
+        } else if (argument.starts_with("--selection=")) {
+            options.selection = ValueOf(argument, "--selection=");
         }
     }
     return options;
@@ -123,7 +126,7 @@ public:
         window_ = xcb_generate_id(connection_);
         xcb_create_window(connection_, 0, window_, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-        clipboard_ = Intern("CLIPBOARD");
+        clipboard_ = Intern(options_.selection);
         utf8_ = Intern("UTF8_STRING");
         targets_ = Intern("TARGETS");
         incr_ = Intern("INCR");

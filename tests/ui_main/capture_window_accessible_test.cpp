@@ -1,3 +1,4 @@
+#include "tests/support/case_name.h"
 #include "tests/ui_main/capture_window_fixture.h"
 
 #include <QAccessible>
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         AccessibleControl{"saveFolderBox", QAccessible::EditableText, "Путь сохранения файлов"},
         AccessibleControl{"transparencyBar", QAccessible::ScrollBar, "Прозрачность"},
         AccessibleControl{"saveFolderButton", QAccessible::Button,
-                          "Выбрать папку сохранения файлов"}));
+                          "Выбрать папку сохранения файлов"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.objectName); });
 
 TEST_F(CaptureWindowTest, TheWindowIsAFrameNamedQuorvel) {
     Start();

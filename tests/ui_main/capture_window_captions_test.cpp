@@ -1,3 +1,4 @@
+#include "tests/support/case_name.h"
 #include "tests/ui_main/capture_window_fixture.h"
 
 #include <QCheckBox>
@@ -71,7 +72,10 @@ TEST_P(CaptureWindowCaptionTest, ATranslationTooLongIsCutWithTheWholeTextInTheTo
     EXPECT_EQ(control->accessibleName(), whole);
 }
 
-INSTANTIATE_TEST_SUITE_P(Captions, CaptureWindowCaptionTest, testing::ValuesIn(Captions));
+INSTANTIATE_TEST_SUITE_P(Captions, CaptureWindowCaptionTest, testing::ValuesIn(Captions),
+                         [](const auto& testInfo) {
+                             return std::string(testInfo.param.objectName);
+                         });
 
 } // namespace
 } // namespace quorvel::test

@@ -1,3 +1,4 @@
+#include "tests/support/case_name.h"
 #include "tests/ui_main/capture_window_fixture.h"
 
 #include <QApplication>
@@ -54,7 +55,8 @@ TEST_P(CaptureWindowFocusRingTest, TheFocusedControlIsRingedClearly) {
 INSTANTIATE_TEST_SUITE_P(Controls, CaptureWindowFocusRingTest,
                          testing::Values("nameBox", "sourceOption", "folderModeBox", "prefixBox",
                                          "transparencyBar", "soundsBox", "saveFolderBox",
-                                         "saveFolderButton"));
+                                         "saveFolderButton"),
+                         [](const auto& testInfo) { return std::string(testInfo.param); });
 
 } // namespace
 } // namespace quorvel::test

@@ -1,4 +1,5 @@
 // The main window's keys, presses and focus moves that a window manager would see.
+#include "tests/support/case_name.h"
 #include "tests/ui_main/capture_window_fixture.h"
 
 #include <QAccessible>
@@ -121,7 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
                     PressCase{"folderModeBox", Qt::MiddleButton, false, false},
                     PressCase{"soundsBox", Qt::RightButton, true, false},
                     PressCase{"saveFolderButton", Qt::RightButton, true, false},
-                    PressCase{"saveFolderButton", Qt::MiddleButton, true, false}));
+                    PressCase{"saveFolderButton", Qt::MiddleButton, true, false}),
+    [](const auto& testInfo) {
+        const PressCase& c = testInfo.param;
+        return std::string(c.control != nullptr ? c.control : "Face") +
+               (c.button == Qt::LeftButton    ? "Left"
+                : c.button == Qt::RightButton ? "Right"
+                                              : "Middle");
+    });
 
 // --- Focus ---
 

@@ -488,6 +488,36 @@ for case in GRAB_REFUSALS:
     add_grab_case(*case)
 
 
+def test_grab_refused_by_wtype_files_the_primary_selection(self):
+    # Where the key is refused, the text selected now is filed when there is one (through
+    # Xwayland, whose PRIMARY carries it), and the helper says so once; not the clipboard.
+    folder = os.path.join(self.desktop.root, "bin")
+    os.makedirs(folder)
+    os.symlink(PROGRAM, os.path.join(folder, "quorvel"))
+    env = {"PATH": folder + ":" + os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "en_US.UTF-8",
+           "LC_ALL": "", "LC_MESSAGES": ""}
+    selected = "selected, not copied 🙂"
+    copier = [self.desktop.start(["wl-copy", "--foreground", "--primary", selected])]
+
+    def held():
+        if copier[0].poll() is not None:
+            copier[0] = self.desktop.start(["wl-copy", "--foreground", "--primary", selected])
+        return self.desktop.run(["wl-paste", "--primary", "--no-newline"]).stdout == \
+            selected.encode()
+    wait_for(held, "the primary selection's owner")
+    # No platform named: the helper picks it.
+    saved = self.save_and_read("", "wayland", START_TEXT, argv=[GRAB], env=env, save_name="Save")
+    with open(os.path.join(self.desktop.root, "quorvel-grab.log"), "rb") as log:
+        said = log.read().decode(errors="replace")
+    self.assertEqual(said.count("could not send Ctrl+C"), 1, said)
+    self.assertIn("taking the primary selection", said)
+    self.assertEqual(saved, (selected + "\r\n").encode(), said)
+
+
+ProgramUnderCompositor.test_grab_refused_by_wtype_files_the_primary_selection = \
+    test_grab_refused_by_wtype_files_the_primary_selection
+
+
 class WindowRule(unittest.TestCase):
     """What KWin makes of the program's window with the window rule the package ships, and
     without it: a Wayland program cannot ask for keep-above or to stay out of the task bar."""
@@ -579,4 +609,8 @@ if __name__ == "__main__":
     if shutil.which({"kwin": "kwin_wayland", "mutter": "mutter"}[COMPOSITOR]) is None:
         print("SKIP: %s is not installed" % COMPOSITOR)
         sys.exit(77)
-    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
+    result = unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2, exit=False).result
+    # A case that cannot run here is a skip for ctest too (77), never a pass.
+    if result.wasSuccessful() and result.testsRun and len(result.skipped) == result.testsRun:
+        sys.exit(77)
+    sys.exit(0 if result.wasSuccessful() else 1)

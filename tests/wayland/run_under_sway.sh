@@ -1,9 +1,9 @@
 #!/bin/bash
 # Runs a command inside a headless sway of its own: run_under_sway.sh COMMAND...
-# As root (CI), in_sandbox.sh first gives it namespaces and an X socket folder of its own and
-# drops to nobody, since sway refuses root. Everything ends with the command.
+# in_sandbox.sh first gives it namespaces and an X socket folder of its own (and drops to
+# nobody as root, since sway refuses root). Everything ends with the command.
 set -u
-if [ "$(id -u)" -eq 0 ]; then
+if [ -z "${QUORVEL_SANDBOXED:-}" ]; then
     exec "$(dirname "$0")/in_sandbox.sh" "$0" "$@"
 fi
 

@@ -92,6 +92,45 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param.param.name);
     });
 
+// quorvel-grab --primary files the text selected now (the primary selection, read through
+// data-control) without touching the clipboard or typing into the focused window, and the
+// program says where it saved on its standard output.
+TEST(SwayGrab, PrimaryFilesTheSelectedTextAndLeavesTheClipboard) {
+    SwaySession session;
+    ASSERT_TRUE(session.SetClipboard("the clipboard, left alone"));
+    constexpr char Selected[] = "выделено, not copied 🙂";
+    ChildProcess selector(ChildSpec{
+        {"wl-copy", "--foreground", "--primary", Selected}, session.Environment(), {}, {}});
+    const auto deadline = std::chrono::steady_clock::now() + SwayPatience;
+    while (RunForOutput({"wl-paste", "--primary", "--no-newline"}, session.Environment(),
+                        std::chrono::milliseconds(5000)) != std::string(Selected)) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "wl-copy --primary took no hold";
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const TempFolder bin;
+    std::filesystem::copy_file(QUORVEL_GRAB, bin.path() + "/quorvel-grab");
+    std::filesystem::create_symlink(QUORVEL_PROGRAM, bin.path() + "/quorvel");
+    const std::string output = bin.path() + "/output";
+    ChildProcess program(ChildSpec{{bin.path() + "/quorvel-grab", "--primary"},
+                                   session.Environment({"QT_QPA_PLATFORM=wayland"}),
+                                   output,
+                                   {}});
+    ASSERT_TRUE(session.WaitForWindow(true)) << ReadFileBytes(output);
+    ASSERT_TRUE(session.Keys({"Return"}));
+    const auto saved = session.SavedFileAfterEnd(program);
+    ASSERT_TRUE(saved) << ReadFileBytes(output);
+    EXPECT_EQ(*saved, std::string(Selected) + "\r\n");
+    EXPECT_EQ(RunForOutput({"wl-paste", "--no-newline"}, session.Environment(),
+                           std::chrono::milliseconds(5000)),
+              "the clipboard, left alone");
+    std::string savedPath;
+    for (const auto& entry : std::filesystem::directory_iterator(session.saveFolder())) {
+        savedPath = entry.path().string();
+    }
+    EXPECT_NE(("\n" + ReadFileBytes(output)).find("\n" + savedPath + "\n"), std::string::npos)
+        << ReadFileBytes(output);
+}
+
 } // namespace
 } // namespace quorvel::test
 

@@ -69,6 +69,8 @@ signals:
     // What other windows answer: the About window and the home page.
     void aboutRequested();
     void homePageRequested();
+    // A save succeeded: the file the text went to, or the folder made. The run ends next.
+    void saved(const QString& where);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

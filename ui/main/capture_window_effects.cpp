@@ -164,7 +164,9 @@ void CaptureWindow::RunSave() {
     LogSaveRequest(request);
     const SaveResult result = quorvel::SaveCapture(request, services_.files, services_.beeper);
     LogSaveResult(result);
-    if (!result.Saved()) {
+    if (result.Saved()) {
+        emit saved(QString::fromStdString(result.path));
+    } else {
         failureWords_ = SaveFailureWords(result, request.mode);
     }
     saveEndStart_ = std::chrono::steady_clock::now();

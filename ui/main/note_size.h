@@ -2,13 +2,15 @@
 
 #include <QStringView>
 
+#include "platform/settings_file_limit.h"
+
 namespace quorvel {
 
-// The note is kept within what the settings file takes: the file as a whole may be 16 MiB
-// (the store's own bound, kMaxSettingsFileBytes; this must stay below it), and the other
-// settings, the section and the key need room beside the note. A note the store refused would
-// not be kept at all.
-inline constexpr qsizetype MaxStoredNoteBytes = qsizetype{16} * 1024 * 1024 - qsizetype{64} * 1024;
+// The note is kept within what the settings file takes: the file as a whole is bounded by the
+// store (kMaxSettingsFileBytes), and the other settings, the section and the key need room beside
+// the note. A note the store had to cut would not be kept whole.
+inline constexpr qsizetype MaxStoredNoteBytes =
+    static_cast<qsizetype>(kMaxSettingsFileBytes) - qsizetype{64} * 1024;
 
 // The bytes `text` takes at most in the settings file as (part of) the note: its UTF-8, line
 // breaks written as an escaped CR LF, control characters, quotes and backslashes escaped. Never

@@ -33,11 +33,8 @@ class AppendCrashTest : public testing::Test {
 public:
     AppendCrashTest() {
         WriteFileBytes(file_, std::string(Kept));
-        struct stat info {};
-        EXPECT_EQ(::stat(file_.c_str(), &info), 0);
-        entry_ = {file_, static_cast<std::uint64_t>(info.st_dev),
-                  static_cast<std::uint64_t>(info.st_ino),
-                  static_cast<std::uint64_t>(info.st_size)};
+        const std::array<std::string_view, 1> record{Whole};
+        entry_ = DescribeAppendAt(file_, record);
         EXPECT_EQ(journal_.Open(), 0);
         clear_ = ReadFileBytes(journal_.path());
     }
@@ -138,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.label); });
 
 // The earlier form of the journal, as the version before wrote it at a crash: one file per
-// append, its check line unpadded. Such a file is still recovered, and never misread.
+// append, its check line unpadded. Such a file is still read, and never misread; having no
+// proof of its record, it never cuts a file that grew.
 std::string OneFilePerAppendJournal(const JournalEntry& entry, char sizeDigitOverride) {
     std::string text = "quorvel append journal 1\n";
     text += "device " + std::to_string(entry.device) + "\n";
@@ -183,7 +181,7 @@ TEST_P(OldFormJournalTest, IsRecoveredOrTouchesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OldFormJournalTest,
-    testing::Values(OldFormCase{"asWritten", 0, RecoveryOutcome::RolledBack},
+    testing::Values(OldFormCase{"asWritten", 0, RecoveryOutcome::LeftAlone},
                     // "size 13" read as "size 03" would cut a saved record: the check refuses.
                     OldFormCase{"sizeAltered", '0', RecoveryOutcome::JournalDamaged}),
     [](const auto& row) { return std::string(row.param.label); });

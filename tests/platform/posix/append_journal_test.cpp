@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quorvel {
 namespace {
@@ -20,6 +22,7 @@ using test::ReadFileBytes;
 using test::WriteFileBytes;
 
 constexpr char Kept[] = "whole record\r\n";
+constexpr char Record[] = "half a record\r\n";
 constexpr char Torn[] = "half a rec";
 
 // A crash in the middle of an append, laid out by hand: the journal written before the first
@@ -28,11 +31,8 @@ class AppendJournalTest : public testing::Test {
 protected:
     AppendJournalTest() {
         WriteFileBytes(file_, Kept);
-        struct stat info {};
-        EXPECT_EQ(::stat(file_.c_str(), &info), 0);
-        entry_ = {file_, static_cast<std::uint64_t>(info.st_dev),
-                  static_cast<std::uint64_t>(info.st_ino),
-                  static_cast<std::uint64_t>(info.st_size)};
+        const std::array<std::string_view, 1> record{Record};
+        entry_ = DescribeAppendAt(file_, record);
         EXPECT_EQ(AppendJournal(journal_).Record(entry_), 0);
         WriteFileBytes(file_, std::string(Kept) + Torn);
     }
@@ -170,6 +170,44 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   RecoveryOutcome::JournalDamaged, std::string(Kept) + Torn}),
     [](const auto& row) { return std::string(row.param.label); });
+
+// Entries whose files are out of reach wait, each in a slot of its own; once every slot waits,
+// a save goes on without the journal's protection and says why, rather than being refused.
+TEST(AppendJournalSlotsTest, WhenEveryEntryWaitsASaveGoesUnprotected) {
+    test::TempFolder folder;
+    const std::string journal = folder.path() + "/state/Quorvel/append.journal";
+    const std::string away = folder.path() + "/away";
+    ASSERT_EQ(::mkdir(away.c_str(), 0700), 0);
+    constexpr std::array<std::string_view, 1> record{"record\r\n"};
+    for (std::size_t n = 0; n < AppendJournal::SlotCount; ++n) {
+        const std::string file = away + "/" + std::to_string(n) + ".txt";
+        WriteFileBytes(file, Kept);
+        ASSERT_EQ(AppendJournal(journal).Record(DescribeAppendAt(file, record)), 0) << n;
+        WriteFileBytes(file, std::string(Kept) + "rec");
+    }
+    ASSERT_EQ(::rename(away.c_str(), (folder.path() + "/moved").c_str()), 0);
+    std::vector<std::string> said;
+    PosixFileSystem files(journal, [&said](const std::string& line) { said.push_back(line); });
+    const std::vector<JournalRecovery> waiting = files.RecoverInterruptedAppends();
+    ASSERT_EQ(waiting.size(), AppendJournal::SlotCount);
+    for (const JournalRecovery& entry : waiting) {
+        EXPECT_EQ(entry.outcome, RecoveryOutcome::Unreachable) << DescribeRecovery(entry);
+    }
+    const std::string other = folder.path() + "/other.txt";
+    ASSERT_TRUE(files.AppendDurably(other, record).Ok());
+    EXPECT_EQ(ReadFileBytes(other), "record\r\n");
+    std::string all;
+    for (const std::string& line : said) {
+        all += line + "\n";
+    }
+    EXPECT_NE(all.find("all 8 of its entries wait"), std::string::npos) << all;
+    // Back in reach, every torn record goes and the slots are free again.
+    ASSERT_EQ(::rename((folder.path() + "/moved").c_str(), away.c_str()), 0);
+    for (const JournalRecovery& entry : PosixFileSystem(journal).RecoverInterruptedAppends()) {
+        EXPECT_EQ(entry.outcome, RecoveryOutcome::RolledBack) << DescribeRecovery(entry);
+    }
+    EXPECT_EQ(ReadFileBytes(away + "/7.txt"), Kept);
+}
 
 // The folder text may hold control characters; the log line must not pass them on.
 TEST(DescribeRecoveryTest, NamesTheFileWithControlBytesEscaped) {

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <string_view>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -136,14 +141,137 @@ TEST(PosixFileSystemTest, ASuccessfulAppendLeavesNoJournal) {
 }
 
 // Without a journal a torn record could not be undone, so the append does not start.
-TEST(PosixFileSystemTest, AJournalThatCannotBeWrittenStopsTheAppendBeforeAnyByte) {
+struct JournalFaultCase {
+    const char* label;
+    // Spoils the journal at `journal`, in the test's `folder`; gives why the row cannot run.
+    std::function<std::string(const std::string& folder, const std::string& journal)> spoil;
+    std::string_view words; // what the log line says is wrong
+    friend void PrintTo(const JournalFaultCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class JournalNeverVetoesTest : public testing::TestWithParam<JournalFaultCase> {};
+
+// Whatever is wrong with the journal, the text file itself is fine: the record goes in, the
+// log says once what is wrong with the journal and where, and never blames the text file.
+TEST_P(JournalNeverVetoesTest, TheSaveGoesOnUnprotectedAndTheLogNamesTheJournal) {
     test::TempFolder folder;
-    test::WriteFileBytes(folder.path() + "/state", "a file where the state folder should be");
-    PosixFileSystem files(folder.path() + "/state/Quorvel/append.journal");
-    test::WriteFileBytes(folder.path() + "/n.txt", "old\r\n");
-    EXPECT_EQ(files.AppendDurably(folder.path() + "/n.txt", Record).failure, SaveFailure::Other);
-    EXPECT_EQ(ReadFileBytes(folder.path() + "/n.txt"), "old\r\n");
+    // A state folder mounted by the row goes before the test's folder does.
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{folder.path() + "/state"};
+    const std::string journal = folder.path() + "/state/Quorvel/append.journal";
+    if (const std::string why = GetParam().spoil(folder.path(), journal); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    std::vector<std::string> said;
+    // No start-up recovery, which may clear the way: the save must cope on its own.
+    PosixFileSystem files(journal, [&said](const std::string& line) { said.push_back(line); });
+    const std::string file = folder.path() + "/n.txt";
+    test::WriteFileBytes(file, "old\r\n");
+    ASSERT_TRUE(files.AppendDurably(file, Record).Ok());
+    ASSERT_TRUE(files.AppendDurably(file, Record).Ok());
+    EXPECT_EQ(ReadFileBytes(file), "old\r\nabc\r\nabc\r\n");
+    ASSERT_EQ(said.size(), 1U) << "not said once";
+    EXPECT_NE(said[0].find(GetParam().words), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find(folder.path() + "/state"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("without its protection"), std::string::npos) << said[0];
+    EXPECT_EQ(said[0].find("n.txt"), std::string::npos) << said[0];
+    EXPECT_EQ(ReadFileBytes(folder.path() + "/elsewhere"), "not the journal's")
+        << "a file the journal must not touch was changed";
 }
+
+std::string Elsewhere(const std::string& folder) {
+    test::WriteFileBytes(folder + "/elsewhere", "not the journal's");
+    return folder + "/elsewhere";
+}
+
+std::string MakeStateFolder(const std::string& journal) {
+    const std::string quorvel = journal.substr(0, journal.rfind('/'));
+    ::mkdir(quorvel.substr(0, quorvel.rfind('/')).c_str(), 0700);
+    ::mkdir(quorvel.c_str(), 0700);
+    return quorvel;
+}
+
+// A small file system of its own, mounted over the state folder and filled to the last byte.
+std::string FullStateFolder(const std::string& folder, const std::string& journal) {
+    Elsewhere(folder);
+    if (::geteuid() != 0) {
+        return "a full disk needs a tmpfs mount, which needs root";
+    }
+    const std::string state = folder + "/state";
+    ::mkdir(state.c_str(), 0700);
+    if (::mount("quorvel-test", state.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+    }
+    MakeStateFolder(journal);
+    const int fill = ::open((state + "/fill").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const std::string block(512, 'f');
+    while (::write(fill, block.data(), block.size()) > 0) {
+    }
+    ::close(fill);
+    return {};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, JournalNeverVetoesTest,
+    testing::Values(
+        JournalFaultCase{"stateFolderIsAFile",
+                         [](const std::string& folder, const std::string&) {
+                             Elsewhere(folder);
+                             test::WriteFileBytes(folder + "/state", "a file, not a folder");
+                             return std::string();
+                         },
+                         "its folder"},
+        JournalFaultCase{"journalIsALink",
+                         [](const std::string& folder, const std::string& journal) {
+                             const std::string target = Elsewhere(folder);
+                             MakeStateFolder(journal);
+                             return ::symlink(target.c_str(), journal.c_str()) == 0
+                                        ? std::string()
+                                        : std::string("cannot make a link");
+                         },
+                         "symbolic link"},
+        JournalFaultCase{"journalIsAFolder",
+                         [](const std::string& folder, const std::string& journal) {
+                             Elsewhere(folder);
+                             MakeStateFolder(journal);
+                             ::mkdir(journal.c_str(), 0700);
+                             return std::string();
+                         },
+                         "a folder"},
+        JournalFaultCase{"journalIsAPipe",
+                         [](const std::string& folder, const std::string& journal) {
+                             Elsewhere(folder);
+                             MakeStateFolder(journal);
+                             ::mkfifo(journal.c_str(), 0600);
+                             return std::string();
+                         },
+                         "named pipe"},
+        // Only the next start may remove what stands there; the save itself must not block.
+        JournalFaultCase{"newFileIsAPipeInAReadOnlyFolder",
+                         [](const std::string& folder, const std::string& journal) {
+                             Elsewhere(folder);
+                             const std::string quorvel = MakeStateFolder(journal);
+                             ::mkfifo((journal + ".new").c_str(), 0600);
+                             if (::geteuid() != 0) {
+                                 ::chmod(quorvel.c_str(), 0500);
+                                 return std::string();
+                             }
+                             // Root writes into any folder but one of a read-only mount.
+                             const std::string state = folder + "/state";
+                             if (::mount(state.c_str(), state.c_str(), nullptr, MS_BIND, nullptr) !=
+                                     0 ||
+                                 ::mount(nullptr, state.c_str(), nullptr,
+                                         MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+                                 return std::string("cannot mount read-only: ") +
+                                        std::strerror(errno);
+                             }
+                             return std::string();
+                         },
+                         "cannot be made"},
+        JournalFaultCase{"stateFolderFull", FullStateFolder, "No space left"}),
+    [](const auto& row) { return std::string(row.param.label); });
 
 } // namespace
 } // namespace quorvel
@@ -152,11 +280,21 @@ namespace quorvel {
 namespace {
 
 // A failed append to a file that was not there leaves no empty file behind.
+// The file size limit stops the write after its first bytes, as a full disk would.
 TEST(PosixFileSystemTest, AFailedAppendToANewFileLeavesNoFile) {
     test::TempFolder folder;
-    test::WriteFileBytes(folder.path() + "/state", "a file where the state folder should be");
     PosixFileSystem files(folder.path() + "/state/Quorvel/append.journal");
-    EXPECT_EQ(files.AppendDurably(folder.path() + "/new.txt", Record).failure, SaveFailure::Other);
+    files.RecoverInterruptedAppends();
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit kept = limit;
+    limit.rlim_cur = 2;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const FileStatus status = files.AppendDurably(folder.path() + "/new.txt", Record);
+    ::setrlimit(RLIMIT_FSIZE, &kept);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(status.failure, SaveFailure::Other);
     EXPECT_FALSE(test::PathExists(folder.path() + "/new.txt"));
 }
 

@@ -129,6 +129,30 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"Settings/Note", "a\r\nb, \"c\" \\ \x01 "},
                      {"Settings/Prefix", " \xd0\x96-"},
                      {"Settings/PathSave", "@x/"}}},
+        // QSettings takes no "#" line for a comment: the quote in it would swallow the rest.
+        DamagedCase{
+            "HashLineWithAQuote",
+            [](const std::string& f) { Write("[Settings]\n#\"x\nPrefix=Good-\nNote=keep\n", f); },
+            {{"Settings/Prefix", "Good-"}, {"Settings/Note", "keep"}}},
+        // QSettings ends a line at a lone CR too.
+        DamagedCase{
+            "LoneCarriageReturn",
+            [](const std::string& f) { Write("[Settings]\nbad\nok=1\r[unclosed\nNote=keep\n", f); },
+            {{"Settings/ok", "1"}, {"Settings/Note", "keep"}}},
+        // A quote in a section line runs on past its "]".
+        DamagedCase{"QuoteInASectionLine",
+                    [](const std::string& f) {
+                        Write("[Settings]\nbad\nPrefix=Good-\n[O\"x]\n[Settings]\nNote=keep\n", f);
+                    },
+                    {{"Settings/Prefix", "Good-"}, {"Settings/Note", "keep"}}},
+        // QSettings alone reads this as sound, and drops b and c.
+        DamagedCase{"QuoteInASectionLineOfASoundFile",
+                    [](const std::string& f) { Write("[S]\na=1\n[X\"y]\nb=2\n[T]\nc=3\n", f); },
+                    {{"S/a", "1"}, {"S/b", "2"}, {"T/c", "3"}}},
+        // QSettings skips a byte order mark only at the start of the file (and in a key name).
+        DamagedCase{"ByteOrderMarkAfterADroppedLine",
+                    [](const std::string& f) { Write("bad\n\xef\xbb\xbf[k=1\nNote=keep\n", f); },
+                    {{"[k", "1"}, {"Note", "keep"}}},
         DamagedCase{
             "Garbage",
             [](const std::string& f) {
@@ -203,6 +227,34 @@ TEST(DamagedSettingsFileTest, WithoutATemporaryFolderASoundFileStillReads) {
     EXPECT_EQ(
         AsQSettingsReadsIt(file),
         (Values{{"Settings/Prefix", "Web-"}, {"Settings/Note", "kept"}, {"Settings/Sounds", "1"}}));
+}
+
+} // namespace
+} // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// Keys QSettings names oddly (a leading, trailing or doubled slash, an empty group, a key ending
+// in an escaped blank) are kept as they were written: the new file reads as settings at once,
+// so the next start moves nothing aside again.
+TEST(DamagedSettingsFileTest, OddKeysAreKeptByteForByteAndTheNewFileReads) {
+    test::TempFolder folder;
+    const std::string file = folder.path() + "/Quorvel.conf";
+    const std::string good = "[Settings]\n\\Note=lead\nN\\\\ote=double\n"
+                             "abc\\ =1\nNote=keep\n[]\nk=v\n";
+    test::WriteFileBytes(file, "bad\n" + good);
+    {
+        QSettingsStore store(Q(file), QStringLiteral("Settings"));
+        EXPECT_EQ(store.Read("Note"), "keep");
+    }
+    EXPECT_EQ(test::ReadFileBytes(file), good);
+    QSettingsStore again(Q(file), QStringLiteral("Settings"));
+    again.Write("Sounds", "1");
+    EXPECT_EQ(Aside(folder.path()).size(), 1U);
+    EXPECT_EQ(test::ReadFileBytes(file),
+              "[Settings]\n\\Note=lead\nN\\\\ote=double\nabc\\ =1\nNote=keep\n"
+              "Sounds=1\n[]\nk=v\n");
 }
 
 } // namespace

@@ -124,3 +124,26 @@ TEST(IniFormatTest, ALinkToTheFileStaysALink) {
 
 } // namespace
 } // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// QSettings drops a byte order mark where its decoder of a value starts (at the start, or after
+// an escape): a note pasted from a file that began with one kept it only in memory.
+TEST(IniFormatTest, AByteOrderMarkInAValueReadsBack) {
+    test::TempFolder folder;
+    const std::string file = folder.path() + "/Quorvel.conf";
+    const std::string bom = "\xef\xbb\xbf";
+    const std::vector<std::string> texts = {bom + "note", "a\x01" + bom + "b",
+                                            "x\r\n" + bom + "1F"};
+    for (const std::string& text : texts) {
+        QSettingsStore(Q(file), QStringLiteral("Settings")).Write("Note", text);
+        const QSettings reader(Q(file), QSettings::IniFormat);
+        EXPECT_EQ(reader.value(QStringLiteral("Settings/Note")).toString().toUtf8().toStdString(),
+                  text);
+        EXPECT_EQ(QSettingsStore(Q(file), QStringLiteral("Settings")).Read("Note"), text);
+    }
+}
+
+} // namespace
+} // namespace quorvel

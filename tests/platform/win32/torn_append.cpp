@@ -8,7 +8,9 @@
 
 #include <windows.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 5) {
@@ -19,12 +21,15 @@ int wmain(int argc, wchar_t** argv) {
                                             FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // The record is the part it writes: terminated after it, the file holds the whole record
+    // and the entry that names it, as when a crash comes between the append and the clear.
+    const std::string part(std::stoul(argv[3]), 'T');
+    const std::array<std::string_view, 1> record{part};
     quorvel::Win32JournalEntry entry;
-    if (!file.Valid() || quorvel::ReadJournalEntry(file.get(), path, entry) != 0 ||
+    if (!file.Valid() || quorvel::ReadJournalEntry(file.get(), path, record, entry) != 0 ||
         quorvel::Win32AppendJournal(argv[1]).Record(entry) != 0) {
         return 3;
     }
-    const std::string part(std::stoul(argv[3]), 'T');
     DWORD written = 0;
     if ((!part.empty() && (!::WriteFile(file.get(), part.data(), static_cast<DWORD>(part.size()),
                                         &written, nullptr) ||

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel {
 namespace {
@@ -53,7 +54,8 @@ struct TornAppend {
                                                    nullptr));
             EXPECT_TRUE(handle.Valid());
             Win32JournalEntry entry;
-            EXPECT_EQ(ReadJournalEntry(handle.get(), file, entry), 0U);
+            const std::array<std::string_view, 1> record{"half a record\r\n"};
+            EXPECT_EQ(ReadJournalEntry(handle.get(), file, record, entry), 0U);
             EXPECT_EQ(entry.size, Kept.size());
             EXPECT_EQ(Win32AppendJournal(journal).Record(entry), 0U);
         }
@@ -131,6 +133,18 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const TornAppend& torn) { WriteBytes(torn.file, "short"); },
                      RecoveryOutcome::NothingToUndo, "short"},
         RecoveryCase{"grown", Plain, NoChange, RecoveryOutcome::RolledBack, Kept},
+        // Another program (an editor, a sync client) added a line after the crash: the bytes
+        // past the recorded size are no longer a start of the record, so nothing is cut.
+        RecoveryCase{
+            "aLineAddedAfterTheCrash", Plain,
+            [](const TornAppend& torn) { WriteBytes(torn.file, WithTorn + "my own line\r\n"); },
+            RecoveryOutcome::LeftAlone, WithTorn + "my own line\r\n"},
+        // Rewritten in place, longer than recorded: the bytes before the size changed.
+        RecoveryCase{"rewrittenInPlace", Plain,
+                     [](const TornAppend& torn) {
+                         WriteBytes(torn.file, "rewritten from the start, and longer");
+                     },
+                     RecoveryOutcome::LeftAlone, "rewritten from the start, and longer"},
         RecoveryCase{"grownCyrillic", Cyrillic, NoChange, RecoveryOutcome::RolledBack, Kept},
         RecoveryCase{"grownBeyondMaxPath", Deep, NoChange, RecoveryOutcome::RolledBack, Kept},
         RecoveryCase{"fileGone", Plain,
@@ -244,16 +258,62 @@ TEST_F(Win32JournalAppendTest, AFinishedAppendClearsTheJournal) {
     EXPECT_EQ(ReadBytes(file_), Kept + "second\r\n");
 }
 
-// An append that cannot be journalled is not made: it would be one a crash could tear for good.
-TEST_F(Win32JournalAppendTest, AnAppendThatCannotBeJournalledFailsAndWritesNothing) {
-    WriteBytes((folder_.path() / L"state").wstring(), "a file where the journal's folder goes");
-    const FileStatus refused = Append(file_, "new file");
-    EXPECT_EQ(refused.failure, SaveFailure::Other);
-    EXPECT_NE(refused.error, 0);
-    EXPECT_FALSE(std::filesystem::exists(file_));
-    WriteBytes(file_.wstring(), Kept);
-    EXPECT_EQ(Append(file_, "more").failure, SaveFailure::Other);
-    EXPECT_EQ(ReadBytes(file_), Kept);
+// A journal that cannot be used never fails the save: the text file itself is fine. The log
+// says once what is wrong with the journal and where, and never blames the text file.
+TEST(Win32JournalNeverVetoesTest, AnAppendThatCannotBeJournalledStillSaves) {
+    test::Win32TempFolder folder;
+    const std::filesystem::path file = folder.path() / L"n.txt";
+    const std::wstring journal = (folder.path() / L"state" / L"append.journal").wstring();
+    WriteBytes((folder.path() / L"state").wstring(), "a file where the journal's folder goes");
+    std::vector<std::string> said;
+    Win32FileSystem files(journal, [&said](const std::string& line) { said.push_back(line); });
+    const std::array<std::string_view, 1> record{"new file\r\n"};
+    ASSERT_TRUE(files.AppendDurably(test::Win32TempFolder::Utf8(file), record).Ok());
+    ASSERT_TRUE(files.AppendDurably(test::Win32TempFolder::Utf8(file), record).Ok());
+    EXPECT_EQ(ReadBytes(file), "new file\r\nnew file\r\n");
+    ASSERT_EQ(said.size(), 1U);
+    EXPECT_NE(said[0].find("append.journal"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("without its protection"), std::string::npos) << said[0];
+    EXPECT_EQ(said[0].find("n.txt"), std::string::npos) << said[0];
+}
+
+// The file's folder is away (a disk or a share not there yet): its entry waits, other saves
+// go on meanwhile, and once the folder is back the torn record is cut.
+TEST(Win32OutOfReachTest, AnEntryWaitsForItsFolderAndIsJudgedOnceItIsBack) {
+    test::Win32TempFolder folder;
+    const TornAppend torn(folder, L"away\\n.txt");
+    const std::wstring away = LongForm(folder.path() / L"away");
+    const std::wstring moved = LongForm(folder.path() / L"moved");
+    ASSERT_TRUE(::MoveFileExW(away.c_str(), moved.c_str(), 0));
+    Win32FileSystem files(torn.journal);
+    const Win32JournalRecovery gone = files.RecoverInterruptedAppend();
+    EXPECT_EQ(gone.outcome, RecoveryOutcome::Unreachable) << DescribeWin32Recovery(gone);
+    const std::filesystem::path other = folder.path() / L"other.txt";
+    const std::array<std::string_view, 1> record{"other\r\n"};
+    ASSERT_TRUE(files.AppendDurably(test::Win32TempFolder::Utf8(other), record).Ok());
+    EXPECT_EQ(ReadBytes(other), "other\r\n");
+    EXPECT_EQ(Win32FileSystem(torn.journal).RecoverInterruptedAppend().outcome,
+              RecoveryOutcome::Unreachable)
+        << "the waiting entry was dropped";
+    ASSERT_TRUE(::MoveFileExW(moved.c_str(), away.c_str(), 0));
+    const Win32JournalRecovery back = Win32FileSystem(torn.journal).RecoverInterruptedAppend();
+    EXPECT_EQ(back.outcome, RecoveryOutcome::RolledBack) << DescribeWin32Recovery(back);
+    EXPECT_EQ(ReadBytes(torn.file), Kept);
+}
+
+// Another run holds the journal (its append in progress): the recovery leaves the journal for
+// later and touches no file.
+TEST(Win32SecondRunTest, ARecoveryLeavesAHeldJournalAlone) {
+    test::Win32TempFolder folder;
+    const TornAppend torn(folder, L"n.txt");
+    Win32AppendJournal holder(torn.journal);
+    ASSERT_EQ(holder.Lock(), 0U);
+    const Win32JournalRecovery held = Win32FileSystem(torn.journal).RecoverInterruptedAppend();
+    EXPECT_EQ(held.outcome, RecoveryOutcome::JournalBusy) << DescribeWin32Recovery(held);
+    EXPECT_EQ(ReadBytes(torn.file), WithTorn);
+    holder.Unlock();
+    EXPECT_EQ(Win32FileSystem(torn.journal).RecoverInterruptedAppend().outcome,
+              RecoveryOutcome::RolledBack);
 }
 
 // The saved folder's text may hold control characters; the log line must not pass them on.

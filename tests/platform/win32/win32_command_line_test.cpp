@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
             L"q.exe \u0421\u0442\u0430\u0442\u044c\u044f \u2014 \u0442\u0435\u043a\u0441\u0442",
             "\xD0\xA1\xD1\x82\xD0\xB0\xD1\x82\xD1\x8C\xD1\x8F \xE2\x80\x94 "
             "\xD1\x82\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82"},
-        CommandLineCase{"OutsideTheBasicPlane", L"q.exe \U0001F600", "\xF0\x9F\x98\x80"}));
+        CommandLineCase{"OutsideTheBasicPlane", L"q.exe \U0001F600", "\xF0\x9F\x98\x80"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 // The whole way: CreateProcessW hands a Cyrillic command line to a real process, which reads
 // it back with GetCommandLineW.

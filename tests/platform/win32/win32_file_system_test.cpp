@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"Com1", "COM1.txt", SaveFailure::BadName},
                     FailureCase{"TrailingDot", "a.", SaveFailure::BadName},
                     FailureCase{"TrailingBlank", "a ", SaveFailure::BadName},
-                    FailureCase{"Stream", "a.txt:stream", SaveFailure::BadName}));
+                    FailureCase{"Stream", "a.txt:stream", SaveFailure::BadName}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST_F(Win32FileSystemTest, AFolderWhereTheFileShouldBeIsABadName) {
     ASSERT_TRUE(files.MakeFolder(folder.In("taken.txt")).Ok());

@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"Question", "C:\\notes\\a?.txt", false},
         PathCase{"AngleBracket", "C:\\notes\\a<b.txt", false},
         PathCase{"Bar", "C:\\notes\\a|b.txt", false},
-        PathCase{"Control", "C:\\notes\\a\tb.txt", false}, PathCase{"Empty", "", false}));
+        PathCase{"Control", "C:\\notes\\a\tb.txt", false}, PathCase{"Empty", "", false}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 struct ErrorCase {
     const char* label;
@@ -86,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"FileExists", ERROR_FILE_EXISTS, SaveFailure::Other},
                     ErrorCase{"AccessDenied", ERROR_ACCESS_DENIED, SaveFailure::Other},
                     ErrorCase{"Sharing", ERROR_SHARING_VIOLATION, SaveFailure::Other},
-                    ErrorCase{"DiskFull", ERROR_DISK_FULL, SaveFailure::Other}));
+                    ErrorCase{"DiskFull", ERROR_DISK_FULL, SaveFailure::Other}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST(LongPathTest, IsAbsoluteAndPrefixed) {
     const std::wstring path = LongPathOf("a.txt");

@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, Win32FolderAccessTest,
                                          AccessCase{"MissingParent", "\\none\\deeper", false,
                                                     false},
                                          AccessCase{"AFile", "\\file.txt", true, false},
-                                         AccessCase{"DeviceName", "\\NUL", false, false}));
+                                         AccessCase{"DeviceName", "\\NUL", false, false}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 struct InstalledCase {
     const char* label;
@@ -97,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, Win32InstalledFolderTest,
                                          InstalledCase{"BinnedName", "tree\\xbin", false},
                                          InstalledCase{"NoDesktopEntry", "bare\\bin", false},
                                          InstalledCase{"EntryIsAFolder", "odd\\bin", false},
-                                         InstalledCase{"Missing", "none\\bin", false}));
+                                         InstalledCase{"Missing", "none\\bin", false}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 // An empty text must not become the current folder.
 TEST(Win32FolderTextTest, AnEmptyOrBareNameIsNoProgramFolder) {

@@ -144,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  ReadRefusal::None, "\xD1\x91"},
         ReadCase{"LongerThanMaxPath", [](const auto& f) { return LongPath(f); }, ReadRefusal::None,
-                 "long"}));
+                 "long"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 } // namespace
 } // namespace quorvel

@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, Win32SaveFailureTest,
                          testing::Values(BeepCase{"DoubleQuote", "a\"b", false, 1},
                                          BeepCase{"ReservedName", "CON", false, 1},
                                          BeepCase{"Stream", "a:b", false, 1},
-                                         BeepCase{"MissingFolder", "Text", true, 1}));
+                                         BeepCase{"MissingFolder", "Text", true, 1}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST_F(Win32SaveCaptureTest, FolderOnlyOnAnExistingFolderFailsSilently) {
     SaveRequest request = Request("f");

@@ -3,6 +3,7 @@
 #include "platform/xcb/compound_text.h"
 #include "platform/xcb/text_target.h"
 #include "platform/xcb/utf8_validity.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -44,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TargetName{"text/plain;charset=utf-16", TextTarget::None},
                     TargetName{"text/html", TextTarget::None},
                     TargetName{"image/png", TextTarget::None},
-                    TargetName{"TARGETS", TextTarget::None}, TargetName{"", TextTarget::None}));
+                    TargetName{"TARGETS", TextTarget::None}, TargetName{"", TextTarget::None}),
+    [](const auto& testInfo) { return test::CaseName(testInfo.param.name); });
 
 struct Utf8Row {
     const char* name;

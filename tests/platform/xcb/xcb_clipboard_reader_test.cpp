@@ -1,4 +1,5 @@
 #include "platform/xcb/xcb_clipboard_reader.h"
+#include "tests/support/case_name.h"
 
 #include "tests/support/clipboard_owner_process.h"
 #include "tests/support/temp_folder.h"
@@ -492,7 +493,10 @@ TEST_P(EndlessOwnerTest, DestroyingTheReaderMidReadNeitherHangsNorAnswers) {
 INSTANTIATE_TEST_SUITE_P(Owners, EndlessOwnerTest,
                          testing::Values(std::vector<std::string>{"--mode=endless"},
                                          std::vector<std::string>{"--mode=drip", "--delay-ms=1500",
-                                                                  "--chunk-bytes=1024"}));
+                                                                  "--chunk-bytes=1024"}),
+                         [](const auto& testInfo) {
+                             return std::string(testInfo.param.size() == 1 ? "Endless" : "Drip");
+                         });
 
 // An owner that refuses every conversion holds no text, under Xwayland too: mutter's bridge
 // does so while the Wayland clipboard is empty, and a refusal taken for an unknown text made
