@@ -55,8 +55,12 @@ class Desktop:
             os.makedirs(os.path.join(self.root, folder), exist_ok=True)
         os.chmod(os.path.join(self.root, "runtime"), 0o700)
         read_end, write_end = os.pipe()
+        # -noreset: a server resets when its last client leaves, and a client that connects
+        # meanwhile is refused. Until the window manager has connected, the test's own polls are
+        # the only clients, and a window manager slow to start (xfwm4 under load) met that reset
+        # and ended with "cannot open display".
         self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                    "-nolisten", "tcp"], env=dict(os.environ), pass_fds=(write_end,))
+                    "-nolisten", "tcp", "-noreset"], env=dict(os.environ), pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end) as display_fd:
             self.display = ":" + display_fd.readline().strip()
@@ -75,11 +79,17 @@ class Desktop:
         inherited = os.environ.get("ASAN_OPTIONS")
         self.env["ASAN_OPTIONS"] = inherited + ":" + asan if inherited else asan
         try:
-            self.start(WINDOW_MANAGERS[WINDOW_MANAGER])
-            wait_for(lambda: "window id" in self.tool(["xprop", "-root",
-                                                       "_NET_SUPPORTING_WM_CHECK"]),
-                     WINDOW_MANAGER + " managing the screen")
+            manager = self.start(WINDOW_MANAGERS[WINDOW_MANAGER])
+
+            def managing():
+                if manager.poll() is not None:
+                    raise AssertionError("%s ended with %d before managing the screen"
+                                         % (WINDOW_MANAGER, manager.returncode))
+                return "window id" in self.tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
+            wait_for(managing, WINDOW_MANAGER + " managing the screen")
         except BaseException:
+            self.print_log("Xvfb")
+            self.print_log(WINDOW_MANAGERS[WINDOW_MANAGER][0])
             self.close()
             raise
         self.settings = os.path.join(self.root, "config/Quorvel/Quorvel.conf")
@@ -91,6 +101,15 @@ class Desktop:
                                        start_new_session=True, **kwargs)
         self.processes.append(process)
         return process
+
+    def print_log(self, name):
+        """Copies a process's log to stderr: the temp root goes with the desktop."""
+        try:
+            with open(os.path.join(self.root, name + ".log"), errors="replace") as log:
+                sys.stderr.write("--- %s's log ---\n%s--- end of %s's log ---\n"
+                                 % (name, log.read(), name))
+        except OSError as error:
+            sys.stderr.write("no log of %s: %s\n" % (name, error))
 
     def tool(self, argv):
         done = subprocess.run(argv, capture_output=True, env=self.env, timeout=PATIENCE)
