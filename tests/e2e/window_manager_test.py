@@ -54,11 +54,22 @@ class Desktop:
         for folder in ("home", "config/Quorvel", "runtime", "save"):
             os.makedirs(os.path.join(self.root, folder), exist_ok=True)
         os.chmod(os.path.join(self.root, "runtime"), 0o700)
+        read_end, write_end = os.pipe()
+        # -noreset: a server resets when its last client leaves, and a client that connects
+        # meanwhile is refused. Until the window manager has connected, the test's own polls are
+        # the only clients, and a window manager slow to start (xfwm4 under load) met that reset
+        # and ended with "cannot open display".
+        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                    "-nolisten", "tcp", "-noreset"], env=dict(os.environ), pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as display_fd:
+            self.display = ":" + display_fd.readline().strip()
         self.env = dict(os.environ)
         for key in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE",
                     "QT_ACCESSIBILITY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
             self.env.pop(key, None)
         self.env.update({
+            "DISPLAY": self.display,
             "HOME": os.path.join(self.root, "home"),
             "XDG_CONFIG_HOME": os.path.join(self.root, "config"),
             "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"),
@@ -68,49 +79,21 @@ class Desktop:
         inherited = os.environ.get("ASAN_OPTIONS")
         self.env["ASAN_OPTIONS"] = inherited + ":" + asan if inherited else asan
         try:
-            # On a machine where other X servers come and go (parallel tests, sandboxes with
-            # display numbers of their own), the display Xvfb reports can be lost to another
-            # server before the window manager connects: the window manager then ends at once.
-            # A fresh server is the remedy; a window manager that keeps failing fails the test.
-            for attempt in range(3):
-                if self.start_desktop():
-                    break
-                print("%s ended before managing %s (attempt %d); a fresh X server" %
-                      (WINDOW_MANAGER, self.display, attempt + 1), file=sys.stderr)
-                self.print_logs()
-                self.stop_processes()
-            else:
-                raise AssertionError(WINDOW_MANAGER + " never managed a screen")
+            manager = self.start(WINDOW_MANAGERS[WINDOW_MANAGER])
+
+            def managing():
+                if manager.poll() is not None:
+                    raise AssertionError("%s ended with %d before managing the screen"
+                                         % (WINDOW_MANAGER, manager.returncode))
+                return "window id" in self.tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
+            wait_for(managing, WINDOW_MANAGER + " managing the screen")
         except BaseException:
-            self.print_logs()
+            self.print_log("Xvfb")
+            self.print_log(WINDOW_MANAGERS[WINDOW_MANAGER][0])
             self.close()
             raise
         self.settings = os.path.join(self.root, "config/Quorvel/Quorvel.conf")
         self.save_folder = os.path.join(self.root, "save") + "/"
-
-    def start_desktop(self):
-        """Starts an Xvfb and the window manager on it; False when the manager ended first."""
-        read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                    "-nolisten", "tcp"], env=dict(os.environ), pass_fds=(write_end,))
-        os.close(write_end)
-        with os.fdopen(read_end) as display_fd:
-            self.display = ":" + display_fd.readline().strip()
-        self.env["DISPLAY"] = self.display
-        manager = self.start(WINDOW_MANAGERS[WINDOW_MANAGER])
-        managing = wait_for(
-            lambda: ("managing" if "window id" in self.tool(
-                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]) else None) or
-            ("ended" if manager.poll() is not None else None),
-            WINDOW_MANAGER + " managing the screen")
-        return managing == "managing"
-
-    def stop_processes(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                os.killpg(process.pid, signal.SIGKILL)
-            process.wait()
-        self.processes = []
 
     def start(self, argv, env=None, **kwargs):
         with open(os.path.join(self.root, os.path.basename(argv[0]) + ".log"), "ab") as log:
@@ -119,21 +102,24 @@ class Desktop:
         self.processes.append(process)
         return process
 
+    def print_log(self, name):
+        """Copies a process's log to stderr: the temp root goes with the desktop."""
+        try:
+            with open(os.path.join(self.root, name + ".log"), errors="replace") as log:
+                sys.stderr.write("--- %s's log ---\n%s--- end of %s's log ---\n"
+                                 % (name, log.read(), name))
+        except OSError as error:
+            sys.stderr.write("no log of %s: %s\n" % (name, error))
+
     def tool(self, argv):
         done = subprocess.run(argv, capture_output=True, env=self.env, timeout=PATIENCE)
         return done.stdout.decode(errors="replace")
 
-    def print_logs(self):
-        # What the X server and the window manager said is the only trace of why one never
-        # came up.
-        for name in sorted(os.listdir(self.root)):
-            if name.endswith(".log"):
-                with open(os.path.join(self.root, name), "rb") as log:
-                    text = log.read()[-4000:].decode(errors="replace")
-                print("--- %s ---\n%s" % (name, text), file=sys.stderr)
-
     def close(self):
-        self.stop_processes()
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
         shutil.rmtree(self.root, ignore_errors=True)
 
 

@@ -36,11 +36,11 @@ FailureBalloon::FailureBalloon(QWidget* owner)
     : QLabel(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
                         Qt::WindowStaysOnTopHint),
       hideTimer_(new QTimer(this)) {
-    static const bool installed = [] {
+    static const bool Installed = [] {
         QAccessible::installFactory(&BalloonInterface);
         return true;
     }();
-    static_cast<void>(installed);
+    static_cast<void>(Installed);
     setObjectName(QStringLiteral("FailureBalloon"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);

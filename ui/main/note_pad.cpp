@@ -64,24 +64,24 @@ int StateFor(QChar separator) {
 
 // What ends a block of that state in the note; empty for a marked break.
 QStringView SeparatorOf(int state) {
-    static const QChar cr(u'\r');
-    static const QChar paragraph(QChar::ParagraphSeparator);
-    static const QChar fdd0(0xfdd0);
-    static const QChar fdd1(0xfdd1);
-    static const QChar lf(u'\n');
+    static const QChar Cr(u'\r');
+    static const QChar Paragraph(QChar::ParagraphSeparator);
+    static const QChar Fdd0(0xfdd0);
+    static const QChar Fdd1(0xfdd1);
+    static const QChar Lf(u'\n');
     switch (state) {
     case LineGoesOn:
         return {};
     case EndsInCr:
-        return QStringView(&cr, 1);
+        return QStringView(&Cr, 1);
     case EndsInParagraphSeparator:
-        return QStringView(&paragraph, 1);
+        return QStringView(&Paragraph, 1);
     case EndsInFdd0:
-        return QStringView(&fdd0, 1);
+        return QStringView(&Fdd0, 1);
     case EndsInFdd1:
-        return QStringView(&fdd1, 1);
+        return QStringView(&Fdd1, 1);
     default:
-        return QStringView(&lf, 1);
+        return QStringView(&Lf, 1);
     }
 }
 

@@ -73,30 +73,30 @@ private:
     QAccessibleInterface* toolkits_;
 };
 
-thread_local bool askingToolkit = false;
+thread_local bool g_askingToolkit = false;
 
 QAccessibleInterface* ControlInterface(const QString&, QObject* object) {
-    if (askingToolkit || object == nullptr || !object->isWidgetType()) {
+    if (g_askingToolkit || object == nullptr || !object->isWidgetType()) {
         return nullptr;
     }
     auto* widget = static_cast<QWidget*>(object);
     if (widget->isWindow() || !IsMainWindow(widget->window())) {
         return nullptr;
     }
-    askingToolkit = true;
+    g_askingToolkit = true;
     QAccessibleInterface* toolkits = QAccessible::queryAccessibleInterface(object);
-    askingToolkit = false;
+    g_askingToolkit = false;
     return toolkits != nullptr ? new SightInterface(toolkits) : nullptr;
 }
 
 } // namespace
 
 void InstallControlSightAccessibility() {
-    static const bool installed = [] {
+    static const bool Installed = [] {
         QAccessible::installFactory(&ControlInterface);
         return true;
     }();
-    static_cast<void>(installed);
+    static_cast<void>(Installed);
 }
 
 void AnnounceSightChanges(QWidget* window, int oldHeight) {
