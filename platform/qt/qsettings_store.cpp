@@ -17,7 +17,7 @@
 namespace quorvel {
 namespace {
 
-constexpr auto kMaxBytes = static_cast<qsizetype>(kMaxSettingsFileBytes);
+constexpr auto MaxBytes = static_cast<qsizetype>(MaxSettingsFileBytes);
 
 // QString::fromUtf8 drops a byte order mark at the start: a note that begins with one keeps it.
 QString FromUtf8(std::string_view text) {
@@ -118,7 +118,7 @@ void QSettingsStore::Open() {
 std::optional<QByteArray> QSettingsStore::SetAside(const SettingsFileRead& file, const char* why) {
     QByteArray salvaged =
         file.kind == SettingsFileRead::Kind::Regular ? IniReadableLines(file.bytes) : QByteArray();
-    if (salvaged.size() > kMaxBytes) {
+    if (salvaged.size() > MaxBytes) {
         salvaged.chop(1); // only the line feed put after a last line without one can pass it
     }
     const QString stamp =
@@ -142,22 +142,22 @@ std::optional<QByteArray> QSettingsStore::WithValue(const QByteArray& text, cons
     QString& value = written_[key];
     const QByteArray line = IniValueLine(key, value);
     QByteArray merged = IniWithLine(text, group_, key, line);
-    if (merged.size() <= kMaxBytes) {
+    if (merged.size() <= MaxBytes) {
         return merged;
     }
     // The line's own break may differ from the one it gets in the text: fit, then check again.
     const qsizetype full = value.size();
-    qsizetype room = kMaxBytes - (merged.size() - line.size());
-    while (merged.size() > kMaxBytes) {
+    qsizetype room = MaxBytes - (merged.size() - line.size());
+    while (merged.size() > MaxBytes) {
         const std::optional<QString> cut = CutToFit(value, room, key);
         if (!cut) {
             qCWarning(settingsLog) << "No room for" << key << "in the settings file" << filePath_
-                                   << "within" << kMaxBytes << "bytes; not stored";
+                                   << "within" << MaxBytes << "bytes; not stored";
             return std::nullopt;
         }
         value = *cut;
         merged = IniWithLine(text, group_, key, IniValueLine(key, value));
-        room -= std::max<qsizetype>(merged.size() - kMaxBytes, 0);
+        room -= std::max<qsizetype>(merged.size() - MaxBytes, 0);
     }
     qCWarning(settingsLog) << "The value of" << key << "is too long for the settings file: kept"
                            << value.size() << "of its" << full << "characters";

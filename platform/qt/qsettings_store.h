@@ -15,7 +15,7 @@ namespace quorvel {
 //
 // The file is parsed once, by QSettings, when the store is made. A file that does not read as
 // settings (a damaged line, a line QSettings would read on into its neighbours, a file past
-// kMaxSettingsFileBytes, a directory, a pipe) is moved aside as "<file>.damaged-<stamp>" and
+// MaxSettingsFileBytes, a directory, a pipe) is moved aside as "<file>.damaged-<stamp>" and
 // replaced by one holding every line that still reads. A file this user may not read is left
 // alone: defaults are read and nothing is written.
 //

@@ -46,13 +46,13 @@ SettingsFileRead ReadSettingsFile(const QString& path) {
         result.kind = SettingsFileRead::Kind::NotRegular;
         return result;
     }
-    if (info.st_size > static_cast<off_t>(kMaxSettingsFileBytes)) {
+    if (info.st_size > static_cast<off_t>(MaxSettingsFileBytes)) {
         result.kind = SettingsFileRead::Kind::TooLarge;
         return result;
     }
     // The size seen is only where to start: the file may grow while it is read.
     const auto sizeSeen = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
-    FileBytes read = ReadToEnd(std::min(sizeSeen, kMaxSettingsFileBytes + 1), kMaxSettingsFileBytes,
+    FileBytes read = ReadToEnd(std::min(sizeSeen, MaxSettingsFileBytes + 1), MaxSettingsFileBytes,
                                [&file](char* into, std::size_t room) {
                                    for (;;) {
                                        const ssize_t got = ::read(file.get(), into, room);

@@ -11,7 +11,7 @@ struct SettingsFileRead {
         Missing,    // nothing there: a first run
         Regular,    // a regular file; bytes holds all of it
         NotRegular, // a directory, a named pipe, a device or a socket: not a settings file
-        TooLarge,   // a regular file past kMaxSettingsFileBytes: not a settings file either
+        TooLarge,   // a regular file past MaxSettingsFileBytes: not a settings file either
         Unreadable, // there, but this user may not open it (or reading failed)
     };
     Kind kind = Kind::Missing;

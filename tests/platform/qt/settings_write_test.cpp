@@ -200,14 +200,14 @@ TEST_F(SettingsWriteTest, ANoteLongerThanTheFileMayBeIsCutToFit) {
     store.Write("Prefix", "Mine-");
     // CR LF is stored as four bytes: the cut is by the stored form, not by the note's length.
     std::string note;
-    while (note.size() < kMaxSettingsFileBytes) {
+    while (note.size() < MaxSettingsFileBytes) {
         note += "Заметка\r\n";
     }
     store.Write("Note", note);
-    EXPECT_LE(fs::file_size(file_), kMaxSettingsFileBytes);
+    EXPECT_LE(fs::file_size(file_), MaxSettingsFileBytes);
     QSettingsStore reader(Q(file_), QStringLiteral("Settings"));
     const std::string kept = reader.Read("Note");
-    EXPECT_GT(kept.size(), kMaxSettingsFileBytes / 4);
+    EXPECT_GT(kept.size(), MaxSettingsFileBytes / 4);
     EXPECT_LT(kept.size(), note.size());
     EXPECT_EQ(note.substr(0, kept.size()), kept);
     EXPECT_FALSE(kept.ends_with("\r")) << "never cut inside a CR LF";
