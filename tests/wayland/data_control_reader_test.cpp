@@ -177,6 +177,8 @@ TEST_P(FaultyOwnerTest, GivesUnknownTextAndReadsAgainAfterwards) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Owners, FaultyOwnerTest,
+                         // The dying owner's death is known to the compositor before its
+                         // pipe closes: the only death a reader can tell from a finished text.
                          testing::Values(FaultCase{"Stalls", "stall"},
                                          FaultCase{"DiesMidTransfer", "die"}),
                          [](const testing::TestParamInfo<FaultCase>& param) {
