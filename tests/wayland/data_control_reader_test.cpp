@@ -218,7 +218,7 @@ TEST(DataControlReader, DestroyedWhileAReadIsPendingNeitherHangsNorAnswers) {
     {
         auto reader = DataControlClipboardReader::Make(std::chrono::hours(1));
         ASSERT_NE(reader, nullptr);
-        reader->ReadText([&answered](ClipboardText) { answered = true; });
+        reader->ReadText([&answered](const ClipboardText&) { answered = true; });
         std::this_thread::sleep_for(milliseconds(200)); // lets the read reach the owner
     }
     QCoreApplication::processEvents();
