@@ -269,8 +269,11 @@ ReadSelection(wl_display* display, typename Protocol::Manager* manager, wl_seat*
     case Transfer::Stopped:
         return std::nullopt;
     }
-    // An owner that dies closes its end like one that is done. The compositor drops a dead
-    // owner's selection; two round trips make sure that news, if any, has been dispatched.
+    // An owner that dies closes its end like one that is done; the only sign of the death is
+    // the compositor's dropping its selection. The round trips take in that news if the
+    // compositor had it when the text ended. A killed process's pipe can close before its
+    // connection does, so a death the compositor learns of later cannot be told from a
+    // finished text.
     for (int trip = 0; trip < 2; ++trip) {
         const DispatchEnd end = RoundTrip(display, ends, &wake, stop);
         if (end == DispatchEnd::Stopped) {

@@ -177,6 +177,8 @@ TEST_P(FaultyOwnerTest, GivesUnknownTextAndReadsAgainAfterwards) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Owners, FaultyOwnerTest,
+                         // The dying owner's death is known to the compositor before its
+                         // pipe closes: the only death a reader can tell from a finished text.
                          testing::Values(FaultCase{"Stalls", "stall"},
                                          FaultCase{"DiesMidTransfer", "die"}),
                          [](const testing::TestParamInfo<FaultCase>& param) {
@@ -216,7 +218,7 @@ TEST(DataControlReader, DestroyedWhileAReadIsPendingNeitherHangsNorAnswers) {
     {
         auto reader = DataControlClipboardReader::Make(std::chrono::hours(1));
         ASSERT_NE(reader, nullptr);
-        reader->ReadText([&answered](ClipboardText) { answered = true; });
+        reader->ReadText([&answered](const ClipboardText&) { answered = true; });
         std::this_thread::sleep_for(milliseconds(200)); // lets the read reach the owner
     }
     QCoreApplication::processEvents();
