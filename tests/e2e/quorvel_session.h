@@ -93,11 +93,15 @@ public:
 
 private:
     bool RunTool(const std::vector<std::string>& argv);
+    // With QUORVEL_E2E_RESIDENT set: a resident instance for this display, and Launch runs the
+    // launcher, so every test meets activations instead of cold starts.
+    void StartResident();
 
     test::TempFolder root_;
     std::string program_; // the program started
     test::OpenboxDesktop desktop_;
     std::unique_ptr<BellWindowWatch> watch_;
+    std::unique_ptr<ChildProcess> resident_;
 };
 
 std::string ReadBytes(const std::string& path);
