@@ -192,15 +192,20 @@ bool QuorvelSession::WaitForFocus(std::uint32_t window) {
 }
 
 std::uint32_t QuorvelSession::WaitForWindow() {
-    // The leader window Qt makes is never shown; only the real window is visible.
-    const auto found =
-        RunForOutput({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Quorvel$"},
-                     ProgramEnvironment(), std::chrono::duration_cast<milliseconds>(Patience));
+    // The leader window Qt makes is never shown; only the real window is visible. xdotool gives
+    // up when a window it looks at goes while it looks (a reader's helper window), which a
+    // window that comes up at once meets: it asks again then.
+    const auto deadline = Clock::now() + Patience;
+    std::optional<std::string> found;
+    while (!found && Clock::now() < deadline) {
+        found =
+            RunForOutput({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Quorvel$"},
+                         ProgramEnvironment(), std::chrono::duration_cast<milliseconds>(Patience));
+    }
     const std::uint32_t window = found ? FirstNumber(*found) : 0;
     if (window == 0) {
         return 0;
     }
-    const auto deadline = Clock::now() + Patience;
     while (Clock::now() < deadline) {
         const auto focus =
             RunForOutput({"xdotool", "getwindowfocus"}, ProgramEnvironment(), ToolLimit);
