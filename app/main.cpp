@@ -28,7 +28,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     int toolkitArgc = 1;
-    char* toolkitArgv[] = {argv[0], nullptr};
+    // The toolkit names the window's class after it: "quorvel", whichever file was started
+    // (the launcher execs quorvel-window), so window rules and the menu entry keep matching.
+    char programName[] = "quorvel";
+    char* toolkitArgv[] = {programName, nullptr};
     // Only while the toolkit connects: see XPixelsByRequest. Set before the font warm-up starts
     // and taken back after it ended, as the environment must not change while it reads it.
     auto pixelsByRequest = std::make_unique<XPixelsByRequest>();
