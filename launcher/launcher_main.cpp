@@ -26,31 +26,33 @@ constexpr int DefaultWaitMilliseconds = 5;
 constexpr int ResidentLostStatus = 70;
 constexpr int ExecFailedStatus = 127;
 
-char windowProgram[4096];
-char sourceText[resident::MaxMessageBytes];
-char workingFolder[4096];
-char message[resident::MaxMessageBytes];
+char g_windowProgram[4096];
+char g_sourceText[resident::MaxMessageBytes];
+char g_workingFolder[4096];
+char g_message[resident::MaxMessageBytes];
 
-volatile sig_atomic_t endingSignal = 0;
+volatile sig_atomic_t g_endingSignal = 0;
 
 void NoteEndingSignal(int signalNumber) {
-    endingSignal = signalNumber;
+    g_endingSignal = signalNumber;
 }
 
 // quorvel-window beside this program, found through /proc so that a link to the launcher works.
 const char* WindowProgram() {
-    const ssize_t length = ::readlink("/proc/self/exe", windowProgram, sizeof windowProgram - 1);
-    constexpr char name[] = "/quorvel-window";
-    if (length <= 0 || static_cast<std::size_t>(length) + sizeof name > sizeof windowProgram) {
+    const ssize_t length =
+        ::readlink("/proc/self/exe", g_windowProgram, sizeof g_windowProgram - 1);
+    constexpr char WindowProgramName[] = "/quorvel-window";
+    if (length <= 0 ||
+        static_cast<std::size_t>(length) + sizeof WindowProgramName > sizeof g_windowProgram) {
         return "quorvel-window";
     }
-    windowProgram[length] = '\0';
-    char* slash = std::strrchr(windowProgram, '/');
+    g_windowProgram[length] = '\0';
+    char* slash = std::strrchr(g_windowProgram, '/');
     if (slash == nullptr) {
         return "quorvel-window";
     }
-    std::memcpy(slash, name, sizeof name);
-    return windowProgram;
+    std::memcpy(slash, WindowProgramName, sizeof WindowProgramName);
+    return g_windowProgram;
 }
 
 [[noreturn]] void BecomeWindowProgram(char** argv) {
@@ -89,13 +91,13 @@ bool JoinArguments(int argc, char** argv, std::size_t& length) {
     length = 0;
     for (int i = 1; i < argc; ++i) {
         const std::size_t size = std::strlen(argv[i]);
-        if (length + size + 1 >= sizeof sourceText) {
+        if (length + size + 1 >= sizeof g_sourceText) {
             return false;
         }
         if (i > 1) {
-            sourceText[length++] = ' ';
+            g_sourceText[length++] = ' ';
         }
-        std::memcpy(sourceText + length, argv[i], size);
+        std::memcpy(g_sourceText + length, argv[i], size);
         length += size;
     }
     return true;
@@ -129,7 +131,7 @@ bool WaitFor(int fd, short events, long long deadline) {
 bool HandOver(int fd, std::size_t length, long long deadline) {
     std::size_t sent = 0;
     while (sent < length) {
-        const ssize_t wrote = ::send(fd, message + sent, length - sent, MSG_NOSIGNAL);
+        const ssize_t wrote = ::send(fd, g_message + sent, length - sent, MSG_NOSIGNAL);
         if (wrote > 0) {
             sent += static_cast<std::size_t>(wrote);
         } else if (wrote < 0 && errno == EINTR) {
@@ -168,13 +170,13 @@ int AwaitRun(int fd, const sigset_t& unblocked) {
         pollfd wait{fd, POLLIN, 0};
         const int ready = ::ppoll(&wait, 1, nullptr, &unblocked);
         if (ready < 0 && errno == EINTR) {
-            if (endingSignal != 0 && !passedOn) {
+            if (g_endingSignal != 0 && !passedOn) {
                 const unsigned char end = 'E';
                 passedOn = ::send(fd, &end, 1, MSG_NOSIGNAL) == 1;
-            } else if (endingSignal != 0) {
+            } else if (g_endingSignal != 0) {
                 // A second signal ends the launcher at once, as it would the program.
-                ::signal(endingSignal, SIG_DFL);
-                ::raise(endingSignal);
+                ::signal(g_endingSignal, SIG_DFL);
+                ::raise(g_endingSignal);
             }
             continue;
         }
@@ -206,16 +208,16 @@ int main(int argc, char** argv) {
                                       std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"),
                                       socketPath, sizeof socketPath) ||
         !JoinArguments(argc, argv, sourceLength) ||
-        ::getcwd(workingFolder, sizeof workingFolder) == nullptr) {
+        ::getcwd(g_workingFolder, sizeof g_workingFolder) == nullptr) {
         BecomeWindowProgram(argv);
     }
     const char* wayland = Environment("WAYLAND_DISPLAY");
-    const resident::Activation activation{{sourceText, sourceLength},
-                                          workingFolder,
+    const resident::Activation activation{{g_sourceText, sourceLength},
+                                          g_workingFolder,
                                           *wayland != '\0' ? wayland : Environment("DISPLAY"),
                                           Environment("XDG_ACTIVATION_TOKEN"),
                                           Environment("DESKTOP_STARTUP_ID")};
-    const std::size_t length = resident::EncodeActivation(activation, message, sizeof message);
+    const std::size_t length = resident::EncodeActivation(activation, g_message, sizeof g_message);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (length == 0 || fd < 0) {
         BecomeWindowProgram(argv);

@@ -155,18 +155,18 @@ bool ResidentSocketPath(const char* runtimeFolder, const char* waylandDisplay, c
     if (name.empty() || name.find('/') != std::string_view::npos) {
         return false;
     }
-    constexpr std::string_view folder = "/quorvel/resident-";
+    constexpr std::string_view SocketFolder = "/quorvel/resident-";
     const std::size_t runtimeLength = Length(runtimeFolder);
     const std::size_t kindLength = Length(kind);
-    const std::size_t total = runtimeLength + folder.size() + kindLength + name.size();
+    const std::size_t total = runtimeLength + SocketFolder.size() + kindLength + name.size();
     if (total > SocketPathLimit || total + 1 > capacity) {
         return false;
     }
     char* at = out;
     std::memcpy(at, runtimeFolder, runtimeLength);
     at += runtimeLength;
-    std::memcpy(at, folder.data(), folder.size());
-    at += folder.size();
+    std::memcpy(at, SocketFolder.data(), SocketFolder.size());
+    at += SocketFolder.size();
     std::memcpy(at, kind, kindLength);
     at += kindLength;
     std::memcpy(at, name.data(), name.size());

@@ -24,7 +24,7 @@ inline constexpr char Magic[] = {'Q', 'R', 'V', '1'};
 inline constexpr std::size_t HeaderBytes = 8;
 inline constexpr std::size_t FieldCount = 5;
 // A command line past this goes to a cold start; the resident instance never holds more.
-inline constexpr std::size_t MaxMessageBytes = 64 * 1024;
+inline constexpr std::size_t MaxMessageBytes = std::size_t{64} * 1024;
 inline constexpr unsigned char Ready = 'R';
 inline constexpr unsigned char Go = 'G';
 
