@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -229,8 +230,10 @@ int Main(int argc, char** argv) {
                  root / "resident" / "save"};
     cold.environment.push_back(bus);
     warm.environment.push_back(bus);
-    ChildProcess resident(
-        ChildSpec{{options.launcher, "--resident"}, warm.environment, {}, std::nullopt});
+    ChildProcess resident(ChildSpec{{options.launcher, "--resident"},
+                                    warm.environment,
+                                    (root / "resident.log").string(),
+                                    std::nullopt});
     const fs::path socket =
         root / "resident" / "runtime" / "quorvel" / ("resident-x" + desktop.display());
     for (const auto deadline = Clock::now() + seconds(30); !fs::exists(socket);) {
@@ -294,7 +297,14 @@ int Main(int argc, char** argv) {
     }
     const long rssBefore = RssKiB(resident.pid());
     for (int i = 0; i < options.activations; ++i) {
-        RunOnce(warm, watch, XK_Escape);
+        try {
+            RunOnce(warm, watch, XK_Escape);
+        } catch (const std::runtime_error& error) {
+            std::ifstream log(root / "resident.log");
+            throw std::runtime_error("activation " + std::to_string(i) + ": " + error.what() +
+                                     "; the resident instance's log:\n" +
+                                     std::string(std::istreambuf_iterator<char>(log), {}));
+        }
     }
     const long rssAfter = RssKiB(resident.pid());
     std::cout << "| Resident instance, no window | |\n|---|---|\n"
