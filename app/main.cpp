@@ -1,5 +1,7 @@
 #include "app/capture_run.h"
+#ifndef _WIN32
 #include "app/resident_instance.h"
+#endif
 #include "core/ui_language.h"
 #include "platform/qt/installed_translation.h"
 #include "platform/qt/x_pixels_by_request.h"
@@ -28,7 +30,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     int toolkitArgc = 1;
-    // The toolkit names the window's class after it: "quorvel", whichever file was started
+    // The toolkit names the window's X class after it: "quorvel", whichever file was started
     // (the launcher execs quorvel-window), so window rules and the menu entry keep matching.
     char programName[] = "quorvel";
     char* toolkitArgv[] = {programName, nullptr};
@@ -38,16 +40,20 @@ int main(int argc, char** argv) {
     // Overlaps the toolkit's connection to the display; the window's first font waits for it.
     const std::unique_ptr<FontWarmUp> fontWarmUp = StartFontWarmUp();
     QApplication app(toolkitArgc, toolkitArgv);
+    // The Wayland app id, else taken from the executable's name: "quorvel" as well.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorvel"));
     // The program's texts and Qt's dialogs speak one language, whatever the locale.
     const QString uiLanguage =
         QString::fromStdString(UiLanguage(QLocale::system().name().toStdString()));
     const InstalledTranslation programTexts(ProgramTexts(), uiLanguage);
     const InstalledTranslation qtTexts(QtTexts(), uiLanguage);
+#ifndef _WIN32
     if (resident) {
         fontWarmUp->Wait();
         pixelsByRequest.reset();
         return RunResidentInstance(app);
     }
+#endif
 
     CaptureRun run(early.sourceText, nullptr);
     fontWarmUp->Wait();

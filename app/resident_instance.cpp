@@ -7,6 +7,7 @@
 #include "platform/qt/instance_lock_path.h"
 #include "platform/qt/log_category.h"
 #include "platform/services/platform_services.h"
+#include "platform/xcb/startup_notification.h"
 #include "ui/about/about_window.h"
 #include "ui/main/capture_window.h"
 
@@ -126,8 +127,15 @@ private:
         active->run = std::make_unique<CaptureRun>(request.sourceText, active->end.get());
         active->connection = std::move(connection);
         active_ = std::move(active);
-        active_->run->BuildWindows();
-        active_->run->Show();
+        CaptureRun& run = *active_->run;
+        run.BuildWindows();
+        run.window().Load();
+        // The launch's startup id on the window before it maps, as Qt puts a started
+        // program's: the window manager's focus rule then sees a new launch, not an old process.
+        run.window().winId();
+        ClaimStartupId(run.window().windowHandle(), active_->connection->request().startupId);
+        run.window().ShowCentred();
+        CompleteStartup(run.window().windowHandle(), active_->connection->request().startupId);
     }
 
     void ReadActive() {
