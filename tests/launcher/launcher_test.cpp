@@ -53,8 +53,10 @@ protected:
         std::vector<std::string> argv{root_.path() + "/quorvel"};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         std::vector<std::string> environment = test::EnvironmentWith(
-            {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QUORVEL_RESIDENT_WAIT_MS"},
-            {"DISPLAY=:99", "XDG_RUNTIME_DIR=" + runtime(), "XDG_ACTIVATION_TOKEN=token-1"});
+            {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QUORVEL_RESIDENT_WAIT_MS",
+             "XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"},
+            {"DISPLAY=:99", "XDG_RUNTIME_DIR=" + runtime(), "XDG_ACTIVATION_TOKEN=token-1",
+             "DESKTOP_STARTUP_ID=launch-1_TIME42"});
         environment.insert(environment.end(), extra.begin(), extra.end());
         return std::make_unique<ChildProcess>(
             ChildSpec{argv, environment, root_.path() + "/launcher.log", std::nullopt});
@@ -173,6 +175,7 @@ TEST_F(LauncherTest, TheRunIsHandedOverAndItsStatusIsTheLaunchers) {
     EXPECT_EQ(resident.request().workingFolder, fs::current_path().string());
     EXPECT_EQ(resident.request().display, ":99");
     EXPECT_EQ(resident.request().activationToken, "token-1");
+    EXPECT_EQ(resident.request().startupId, "launch-1_TIME42");
 }
 
 TEST_F(LauncherTest, AnEndingSignalIsPassedOnAndTheRunEndsAsTheResidentSays) {
