@@ -8,12 +8,14 @@
 // activations (each shown, then left with Esc). Prints Markdown.
 //
 //   quorvel_resident_bench LAUNCHER REFERENCE [--rounds=N] [--activations=N] [--idle-seconds=S]
+//                          [--wm=WINDOW_MANAGER]   (openbox unless named: xfwm4, fluxbox, ...)
 #include "bench/process/map_focus_watch.h"
 #include "bench/process/statistics.h"
 #include "bench/process/thread_wakeups.h"
 #include "tests/support/child_process.h"
 #include "tests/support/openbox_desktop.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/xvfb_server.h"
 
 #include <X11/keysym.h>
 #include <algorithm>
@@ -45,6 +47,7 @@ struct Options {
     int rounds = 20;
     int activations = 1000;
     int idleSeconds = 10;
+    std::string windowManager = "openbox";
 };
 
 Options Parse(int argc, char** argv) {
@@ -56,6 +59,8 @@ Options Parse(int argc, char** argv) {
             options.rounds = std::stoi(argument.substr(9));
         } else if (argument.rfind("--activations=", 0) == 0) {
             options.activations = std::stoi(argument.substr(14));
+        } else if (argument.rfind("--wm=", 0) == 0) {
+            options.windowManager = argument.substr(5);
         } else if (argument.rfind("--idle-seconds=", 0) == 0) {
             options.idleSeconds = std::stoi(argument.substr(15));
         } else {
@@ -65,7 +70,7 @@ Options Parse(int argc, char** argv) {
     if (paths.size() != 2 || options.rounds < 1 || options.activations < 0 ||
         options.idleSeconds < 1) {
         throw std::runtime_error("usage: quorvel_resident_bench LAUNCHER REFERENCE [--rounds=N] "
-                                 "[--activations=N] [--idle-seconds=S]");
+                                 "[--activations=N] [--idle-seconds=S] [--wm=openbox|xfwm4|...]");
     }
     options.launcher = fs::absolute(paths[0]).string();
     options.reference = fs::absolute(paths[1]).string();
@@ -191,42 +196,67 @@ int Main(int argc, char** argv) {
     const fs::path busSocket = root / "bus";
     const std::string bus = "DBUS_SESSION_BUS_ADDRESS=unix:path=" + busSocket.string();
     std::optional<ChildProcess> busDaemon;
-    test::OpenboxDesktop desktop(
-        [&](const std::string& display) {
-            std::vector<std::string> environment = OwnEnvironment(root / "openbox", display);
-            busDaemon.emplace(ChildSpec{{"dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                         "--address=unix:path=" + busSocket.string()},
-                                        environment,
-                                        {},
-                                        std::nullopt});
-            for (const auto deadline = Clock::now() + seconds(10); !fs::exists(busSocket);) {
-                if (Clock::now() > deadline || !busDaemon->Running()) {
-                    throw std::runtime_error("dbus-daemon did not come up");
-                }
-                std::this_thread::sleep_for(milliseconds(5));
+    const auto startBus = [&](const std::string& display) {
+        std::vector<std::string> environment = OwnEnvironment(root / "wm", display);
+        busDaemon.emplace(ChildSpec{{"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                     "--address=unix:path=" + busSocket.string()},
+                                    environment,
+                                    {},
+                                    std::nullopt});
+        for (const auto deadline = Clock::now() + seconds(10); !fs::exists(busSocket);) {
+            if (Clock::now() > deadline || !busDaemon->Running()) {
+                throw std::runtime_error("dbus-daemon did not come up");
             }
-            environment.push_back(bus);
-            return environment;
-        },
-        {}, seconds(10));
-    MapFocusWatch watch(desktop.display());
+            std::this_thread::sleep_for(milliseconds(5));
+        }
+        environment.push_back(bus);
+        return environment;
+    };
+    // openbox, or another window manager named by --wm on an Xvfb of the run's own.
+    std::optional<test::OpenboxDesktop> openbox;
+    std::optional<test::XvfbServer> server;
+    std::optional<ChildProcess> windowManager;
+    std::string display;
+    if (options.windowManager == "openbox") {
+        openbox.emplace(startBus, std::string{}, seconds(10));
+        display = openbox->display();
+    } else {
+        server.emplace();
+        display = server->display();
+        windowManager.emplace(
+            ChildSpec{{options.windowManager}, startBus(display), {}, std::nullopt});
+        for (const auto deadline = Clock::now() + seconds(20);;) {
+            const auto check =
+                test::RunForOutput({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"},
+                                   OwnEnvironment(root / "wm", display), milliseconds(5000));
+            if (check && check->find("window id") != std::string::npos) {
+                break;
+            }
+            if (Clock::now() > deadline || !windowManager->Running()) {
+                throw std::runtime_error(options.windowManager + " did not come up");
+            }
+            std::this_thread::sleep_for(milliseconds(50));
+        }
+        std::this_thread::sleep_for(seconds(1)); // its start-up work done
+    }
+    MapFocusWatch watch(display);
 
     Program reference{"Bare Qt window, cold",
                       "Quorvel reference",
                       {options.reference},
-                      OwnEnvironment(root / "reference", desktop.display()),
+                      OwnEnvironment(root / "reference", display),
                       root / "reference" / "save"};
     reference.argv.push_back((reference.saveFolder / "record.txt").string());
     reference.environment.push_back(bus);
     Program cold{"Quorvel, cold",
                  "Quorvel",
                  {options.launcher, "https://example.org/"},
-                 OwnEnvironment(root / "cold", desktop.display()),
+                 OwnEnvironment(root / "cold", display),
                  root / "cold" / "save"};
     Program warm{"Quorvel, resident",
                  "Quorvel",
                  {options.launcher, "https://example.org/"},
-                 OwnEnvironment(root / "resident", desktop.display()),
+                 OwnEnvironment(root / "resident", display),
                  root / "resident" / "save"};
     cold.environment.push_back(bus);
     warm.environment.push_back(bus);
@@ -234,8 +264,7 @@ int Main(int argc, char** argv) {
                                     warm.environment,
                                     (root / "resident.log").string(),
                                     std::nullopt});
-    const fs::path socket =
-        root / "resident" / "runtime" / "quorvel" / ("resident-x" + desktop.display());
+    const fs::path socket = root / "resident" / "runtime" / "quorvel" / ("resident-x" + display);
     for (const auto deadline = Clock::now() + seconds(30); !fs::exists(socket);) {
         if (Clock::now() > deadline || !resident.Running()) {
             throw std::runtime_error("the resident instance did not come up");
@@ -269,7 +298,7 @@ int Main(int argc, char** argv) {
         return values;
     };
 
-    std::cout << "| " << options.rounds
+    std::cout << "Window manager: " << options.windowManager << "\n\n| " << options.rounds
               << " paired rounds | exec → mapped, ms | ÷ bare Qt, per round | Enter → record "
                  "on disk, ms | Enter → exit, ms |\n|---|---|---|---|---|\n";
     for (std::size_t which = 0; which < programs.size(); ++which) {
