@@ -12,12 +12,14 @@
 #include "ui/main/capture_window.h"
 
 #include <QApplication>
+#include <QPixmapCache>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <list>
+#include <malloc.h>
 #include <memory>
 #include <unistd.h>
 
@@ -175,6 +177,13 @@ private:
         std::unique_ptr<ResidentConnection> connection = std::move(finished->connection);
         finished.reset(); // the run's windows, services and lock
         connection->Send(0);
+        connection.reset();
+        // The pictures of a run are made anew by the next, under new keys: what the toolkit
+        // cached of them would only pile up to the cache's limit.
+        QPixmapCache::clear();
+        // What the run freed goes back to the system, so an instance that sleeps holds only
+        // what it keeps.
+        ::malloc_trim(0);
         if (stopping_) {
             QCoreApplication::quit();
         }
