@@ -11,7 +11,7 @@ if [ ! -f "$commands" ]; then
     exit 1
 fi
 
-folders='app|core|settings|platform|ui|resources|browser/host'
+folders='app|core|settings|platform|ui|resources|browser/host|launcher'
 # Sources under the program's folders only: not tests/, bench/ or generated code in the build.
 mapfile -t sources < <(python3 - "$commands" "$root" "$folders" <<'PY'
 import json, re, sys

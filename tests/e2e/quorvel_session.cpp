@@ -58,9 +58,29 @@ QuorvelSession::QuorvelSession()
                                       "XDG_CONFIG_HOME=" + root() + "/openbox"});
           },
           root() + "/openbox.log", Patience),
-      watch_(std::make_unique<BellWindowWatch>(desktop_.display())) {}
+      watch_(std::make_unique<BellWindowWatch>(desktop_.display())) {
+    if (const char* resident = std::getenv("QUORVEL_E2E_RESIDENT");
+        resident != nullptr && *resident != '\0') {
+        StartResident();
+    }
+}
 
 QuorvelSession::~QuorvelSession() = default;
+
+void QuorvelSession::StartResident() {
+    resident_ = std::make_unique<ChildProcess>(ChildSpec{
+        {program_, "--resident"}, ProgramEnvironment(), root() + "/program.log", std::nullopt});
+    const std::string socket = runtimeFolder() + "/quorvel/resident-x" + display();
+    const auto deadline = Clock::now() + Patience;
+    while (!fs::exists(socket)) {
+        if (Clock::now() >= deadline || !resident_->Running()) {
+            throw std::runtime_error("the resident instance did not listen at " + socket + ":\n" +
+                                     ProgramLog());
+        }
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    program_ = QUORVEL_LAUNCHER;
+}
 
 void QuorvelSession::KillServer() {
     // Xlib ends the process whose connection breaks: close the watch's while the server is up.
@@ -111,7 +131,10 @@ QuorvelSession::ProgramEnvironment(const std::vector<std::string>& extra) const 
     if (const char* inherited = std::getenv("ASAN_OPTIONS")) {
         asan = std::string(inherited) + ":" + asan;
     }
-    std::vector<std::string> added = {"DISPLAY=" + display(),
+    std::vector<std::string> added = {// A loaded test machine may take a while to answer: the
+                                      // launcher is to reach the resident instance all the same.
+                                      "QUORVEL_RESIDENT_WAIT_MS=5000",
+                                      "DISPLAY=" + display(),
                                       "HOME=" + root() + "/home",
                                       "XDG_CONFIG_HOME=" + root() + "/config",
                                       "XDG_RUNTIME_DIR=" + runtimeFolder(),

@@ -93,6 +93,9 @@ public:
 
 private:
     bool RunTool(const std::vector<std::string>& argv);
+    // With QUORVEL_E2E_RESIDENT set: a resident instance for this display, and Launch runs the
+    // launcher, so every test meets activations instead of cold starts.
+    void StartResident();
 
     test::TempFolder root_;
     std::string program_; // the program started
@@ -100,6 +103,7 @@ private:
     std::vector<std::string> handedOverEnvironment_;
     test::OpenboxDesktop desktop_;
     std::unique_ptr<BellWindowWatch> watch_;
+    std::unique_ptr<ChildProcess> resident_;
 };
 
 std::string ReadBytes(const std::string& path);

@@ -110,7 +110,7 @@ done
 
 # The programs are executable and everything belongs to root, whoever built the package.
 dpkg-deb -c "$deb" > "$work/contents.txt"
-for program in quorvel quorvel-grab quorvel-native-host; do
+for program in quorvel quorvel-window quorvel-grab quorvel-native-host; do
     grep -q "^-rwxr-xr-x root/root .* \./usr/bin/$program\$" "$work/contents.txt" ||
         fail "usr/bin/$program is not an executable owned by root: $(grep "/usr/bin/$program\$" "$work/contents.txt")"
 done

@@ -7,6 +7,7 @@ expected_install_files() {
         bin/quorvel \
         bin/quorvel-grab \
         bin/quorvel-native-host \
+        bin/quorvel-window \
         lib/mozilla/native-messaging-hosts/org.example.quorvel.json \
         lib/quorvel/quorvel-sound.so \
         share/applications/org.example.Quorvel.desktop \
@@ -14,13 +15,17 @@ expected_install_files() {
         share/man/man1/quorvel.1.gz \
         share/man/man1/quorvel-grab.1.gz \
         share/man/man1/quorvel-native-host.1.gz \
+        share/man/man1/quorvel-window.1.gz \
         share/man/ru/man1/quorvel.1.gz \
         share/man/ru/man1/quorvel-grab.1.gz \
+        share/man/ru/man1/quorvel-window.1.gz \
         share/doc/quorvel/copyright \
         share/doc/quorvel/changelog.gz \
         share/doc/quorvel/examples/quorvel.kwinrule \
         share/doc/quorvel/examples/sway-quorvel.conf \
-        share/doc/quorvel/examples/bind-quorvel-hotkey.sh
+        share/doc/quorvel/examples/bind-quorvel-hotkey.sh \
+        share/quorvel/autostart/quorvel-resident.desktop \
+        lib/systemd/user/quorvel-resident.service
     for size in 16 24 32 48 256; do
         printf 'share/icons/hicolor/%sx%s/apps/org.example.Quorvel.png\n' "$size" "$size"
     done

@@ -48,14 +48,25 @@ fi
 { expected_install_files "$icon_dir"; expected_config_files; } | check_file_list "$prefix" "$work" ||
     failures=$((failures + 1))
 
-for program in quorvel quorvel-grab quorvel-native-host; do
+for program in quorvel quorvel-window quorvel-grab quorvel-native-host; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
 done
+
+# The launcher the hotkey runs loads nothing but the C library: that is its whole point.
+ldd "$prefix/bin/quorvel" | grep -v -e linux-vdso -e 'libc\.so' -e ld-linux -e libasan -e libubsan \
+    -e libstdc -e libm\.so -e libgcc_s | grep -q . &&
+    fail "bin/quorvel links more than the C library: $(ldd "$prefix/bin/quorvel")"
+# The resident instance's unit and autostart entry start the installed launcher.
+grep -qx "ExecStart=$prefix/bin/quorvel --resident" "$prefix/lib/systemd/user/quorvel-resident.service" ||
+    fail "the user unit does not start $prefix/bin/quorvel --resident"
+grep -qx "Exec=quorvel --resident" "$prefix/share/quorvel/autostart/quorvel-resident.desktop" ||
+    fail "the autostart entry does not start quorvel --resident"
 
 # The program leaves the sound system to its module, which loads from where it is installed.
 module=$prefix/lib/quorvel/quorvel-sound.so
 if [ -f "$module" ]; then
-    ldd "$prefix/bin/quorvel" | grep -q libQt6Multimedia && fail "bin/quorvel links Qt Multimedia"
+    ldd "$prefix/bin/quorvel-window" | grep -q libQt6Multimedia &&
+        fail "bin/quorvel-window links Qt Multimedia"
     ldd "$module" > "$work/module-ldd.txt" 2>&1
     grep -q 'not found' "$work/module-ldd.txt" && {
         cat "$work/module-ldd.txt"
