@@ -30,6 +30,23 @@ std::optional<std::uint64_t> TakeJournalNumber(std::string_view& rest, std::stri
     return value;
 }
 
+std::optional<std::uint64_t> TakeBareJournalNumber(std::string_view& rest) {
+    std::uint64_t value = 0;
+    const char* end = rest.data() + rest.size();
+    const auto [next, error] = std::from_chars(rest.data(), end, value);
+    if (error != std::errc() || next == rest.data() || next == end || *next != '\n') {
+        return std::nullopt;
+    }
+    rest.remove_prefix(static_cast<std::size_t>(next - rest.data()) + 1);
+    return value;
+}
+
+bool EndsWithJournalCheck(std::string_view text, std::string_view rest) {
+    const std::size_t checked = text.size() - rest.size();
+    const auto check = TakeJournalNumber(rest, "check", '\n');
+    return check && rest.empty() && *check == JournalChecksum(text.substr(0, checked));
+}
+
 std::string DescribeRecoveryWords(const RecoveryWords& words) {
     const std::string& file = words.file;
     switch (words.outcome) {
