@@ -14,20 +14,30 @@ std::uint64_t JournalChecksum(std::string_view bytes) {
     return hash;
 }
 
+std::optional<std::uint64_t> TakeBareJournalNumber(std::string_view& rest, char end) {
+    std::uint64_t value = 0;
+    const char* stop = rest.data() + rest.size();
+    const auto [next, error] = std::from_chars(rest.data(), stop, value);
+    if (error != std::errc() || next == rest.data() || next == stop || *next != end) {
+        return std::nullopt;
+    }
+    rest.remove_prefix(static_cast<std::size_t>(next - rest.data()) + 1);
+    return value;
+}
+
 std::optional<std::uint64_t> TakeJournalNumber(std::string_view& rest, std::string_view key,
                                                char end) {
     if (rest.substr(0, key.size()) != key || rest.size() <= key.size() || rest[key.size()] != ' ') {
         return std::nullopt;
     }
     rest.remove_prefix(key.size() + 1);
-    std::uint64_t value = 0;
-    const auto [next, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-    if (error != std::errc() || next == rest.data() || next == rest.data() + rest.size() ||
-        *next != end) {
-        return std::nullopt;
-    }
-    rest.remove_prefix(static_cast<std::size_t>(next - rest.data()) + 1);
-    return value;
+    return TakeBareJournalNumber(rest, end);
+}
+
+bool EndsWithJournalCheck(std::string_view text, std::string_view rest) {
+    const std::size_t checked = text.size() - rest.size();
+    const auto check = TakeJournalNumber(rest, "check", '\n');
+    return check && rest.empty() && *check == JournalChecksum(text.substr(0, checked));
 }
 
 std::string DescribeRecoveryWords(const RecoveryWords& words) {

@@ -28,6 +28,12 @@ std::uint64_t JournalChecksum(std::string_view bytes);
 std::optional<std::uint64_t> TakeJournalNumber(std::string_view& rest, std::string_view key,
                                                char end);
 
+// Reads "<number><end>" from the front of `rest` and moves past it: a number without its key.
+std::optional<std::uint64_t> TakeBareJournalNumber(std::string_view& rest, char end = '\n');
+
+// Whether `rest`, the end of `text`, is exactly its check line, over every byte before it.
+bool EndsWithJournalCheck(std::string_view text, std::string_view rest);
+
 // What a recovery did, as one line for the log.
 struct RecoveryWords {
     RecoveryOutcome outcome = RecoveryOutcome::NoJournal;

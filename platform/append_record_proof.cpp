@@ -171,21 +171,6 @@ std::string EncodeMarks(std::span<const TearMark> marks) {
     return text;
 }
 
-namespace {
-
-std::optional<std::uint64_t> TakeBareNumber(std::string_view& rest, char end) {
-    std::uint64_t value = 0;
-    const auto [next, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-    if (error != std::errc() || next == rest.data() || next == rest.data() + rest.size() ||
-        *next != end) {
-        return std::nullopt;
-    }
-    rest.remove_prefix(static_cast<std::size_t>(next - rest.data()) + 1);
-    return value;
-}
-
-} // namespace
-
 bool TakeMarks(std::string_view& rest, std::vector<TearMark>& marks) {
     const auto count = TakeJournalNumber(rest, "marks", '\n');
     if (!count || *count > MarksPerLot) {
@@ -193,8 +178,8 @@ bool TakeMarks(std::string_view& rest, std::vector<TearMark>& marks) {
     }
     marks.clear();
     for (std::uint64_t i = 0; i < *count; ++i) {
-        const auto offset = TakeBareNumber(rest, ' ');
-        const auto digest = offset ? TakeBareNumber(rest, '\n') : std::nullopt;
+        const auto offset = TakeBareJournalNumber(rest, ' ');
+        const auto digest = offset ? TakeBareJournalNumber(rest, '\n') : std::nullopt;
         if (!digest) {
             return false;
         }
@@ -214,7 +199,7 @@ std::string EncodeProof(const RecordProof& proof) {
 
 bool TakeProof(std::string_view& rest, RecordProof& proof) {
     const auto length = TakeJournalNumber(rest, "record", ' ');
-    const auto digest = length ? TakeBareNumber(rest, '\n') : std::nullopt;
+    const auto digest = length ? TakeBareJournalNumber(rest, '\n') : std::nullopt;
     const auto headLength = digest ? TakeJournalNumber(rest, "head", ' ') : std::nullopt;
     if (!headLength || *headLength > HeadBytes || *headLength > *length ||
         rest.size() <= *headLength || rest[*headLength] != '\n') {

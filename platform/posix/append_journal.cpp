@@ -1,5 +1,6 @@
 #include "platform/posix/append_journal.h"
 
+#include "platform/append_rollback_plan.h"
 #include "platform/posix/file_descriptor.h"
 #include "platform/posix/file_sync.h"
 
@@ -101,17 +102,6 @@ struct Decoded {
     JournalEntry entry;
 };
 
-std::optional<std::uint64_t> TakeDigestAfter(std::string_view& rest) {
-    std::uint64_t value = 0;
-    const char* end = rest.data() + rest.size();
-    const auto [next, error] = std::from_chars(rest.data(), end, value);
-    if (error != std::errc() || next == rest.data() || next == end || *next != '\n') {
-        return std::nullopt;
-    }
-    rest.remove_prefix(static_cast<std::size_t>(next - rest.data()) + 1);
-    return value;
-}
-
 bool TakePath(std::string_view& rest, std::string& path) {
     const auto length = TakeJournalNumber(rest, "path", ' ');
     if (!length || rest.size() <= *length || rest[*length] != '\n') {
@@ -120,12 +110,6 @@ bool TakePath(std::string_view& rest, std::string& path) {
     path = std::string(rest.substr(0, *length));
     rest.remove_prefix(*length + 1);
     return !path.empty() && path.front() == '/' && path.find('\0') == std::string::npos;
-}
-
-bool CheckEnds(std::string_view text, std::string_view rest) {
-    const std::size_t checked = text.size() - rest.size();
-    const auto check = TakeJournalNumber(rest, "check", '\n');
-    return check && rest.empty() && *check == JournalChecksum(text.substr(0, checked));
 }
 
 // One slot's entry. A clear writes only its line at the front: whatever follows it is the
@@ -146,13 +130,13 @@ Decoded DecodeSlot(std::string_view text) {
     const auto size = TakeJournalNumber(rest, "size", '\n');
     const auto birth = TakeJournalNumber(rest, "birth", '\n');
     const auto beforeLength = TakeJournalNumber(rest, "before", ' ');
-    const auto beforeDigest = beforeLength ? TakeDigestAfter(rest) : std::nullopt;
+    const auto beforeDigest = beforeLength ? TakeBareJournalNumber(rest) : std::nullopt;
     if (!id || !device || !inode || !size || !birth || !beforeDigest ||
         !TakeProof(rest, entry.record) || !TakePath(rest, entry.path)) {
         return {};
     }
     rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of('\0')));
-    if (!CheckEnds(text, rest)) {
+    if (!EndsWithJournalCheck(text, rest)) {
         return {};
     }
     entry.id = *id;
@@ -187,7 +171,7 @@ Decoded DecodeEarlierForm(std::string_view text) {
     if (kept) {
         rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of('\0')));
     }
-    if (!CheckEnds(text, rest)) {
+    if (!EndsWithJournalCheck(text, rest)) {
         return {};
     }
     entry.device = *device;
@@ -210,7 +194,7 @@ std::vector<TearMark> DecodeNote(std::string_view text, std::uint64_t id) {
         return {};
     }
     rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of('\0')));
-    return CheckEnds(text, rest) ? marks : std::vector<TearMark>{};
+    return EndsWithJournalCheck(text, rest) ? marks : std::vector<TearMark>{};
 }
 
 // Writes all the bytes at `offset`; with `sync`, syncs the file's data. A crash inside may
@@ -413,45 +397,32 @@ Judgement JudgeEntry(const JournalEntry& entry, std::span<const TearMark> noted)
         recovery.outcome = RecoveryOutcome::FileReplaced;
         return {recovery};
     }
-    const auto size = static_cast<std::uint64_t>(now.st_size);
-    if (size <= entry.size) {
+    const RollBackPlan plan = PlanRollBack(
+        {entry.size, entry.earlierForm, entry.beforeLength, entry.beforeDigest, &entry.record},
+        static_cast<std::uint64_t>(now.st_size),
+        [&file](std::uint64_t offset, std::uint64_t length, std::string& bytes) {
+            return static_cast<std::uint64_t>(ReadAt(file.get(), offset, length, bytes));
+        },
+        [noted] { return std::vector<TearMark>(noted.begin(), noted.end()); });
+    switch (plan.step) {
+    case RollBackStep::NothingToUndo:
         recovery.outcome = RecoveryOutcome::NothingToUndo;
         return {recovery};
-    }
-    recovery.outcome = RecoveryOutcome::LeftAlone;
-    if (entry.earlierForm) {
-        recovery.detail = "the journal of an earlier version holds no proof that the bytes past "
-                          "its recorded size are its record";
+    case RollBackStep::LeftAlone:
+        recovery.outcome = RecoveryOutcome::LeftAlone;
+        recovery.detail = plan.detail;
         return {recovery};
-    }
-    const std::optional<std::uint64_t> before =
-        BeforeDigest(file.get(), entry.size, entry.beforeLength);
-    if (!before) {
+    case RollBackStep::BeforeUnreadable:
+    case RollBackStep::TailUnreadable:
         recovery.outcome = RecoveryOutcome::Failed;
-        recovery.error = errno;
+        recovery.error = plan.error != 0 || plan.step == RollBackStep::TailUnreadable
+                             ? static_cast<int>(plan.error)
+                             : errno;
         return Kept(recovery);
+    case RollBackStep::CutBack:
+        break;
     }
-    if (*before != entry.beforeDigest) {
-        recovery.detail = "the bytes before its recorded size changed since: it was rewritten";
-        return {recovery};
-    }
-    const std::uint64_t past = size - entry.size;
-    if (past > entry.record.length) {
-        recovery.detail = std::string(DescribeTailVerdict(TailVerdict::LongerThanRecord));
-        return {recovery};
-    }
-    std::string tail;
-    if (const int error = ReadAt(file.get(), entry.size, past, tail);
-        error != 0 || tail.size() != past) {
-        recovery.outcome = RecoveryOutcome::Failed;
-        recovery.error = error;
-        return Kept(recovery);
-    }
-    const TailVerdict verdict = JudgeTail(entry.record, noted, tail);
-    if (verdict != TailVerdict::TornRecord && verdict != TailVerdict::WholeRecord) {
-        recovery.detail = std::string(DescribeTailVerdict(verdict));
-        return {recovery};
-    }
+    const std::uint64_t past = plan.past;
     if (::ftruncate(file.get(), static_cast<off_t>(entry.size)) != 0 || ::fsync(file.get()) != 0) {
         recovery.outcome = RecoveryOutcome::Failed;
         recovery.error = errno;

@@ -1,5 +1,6 @@
 #include "platform/win32/win32_append_journal.h"
 
+#include "platform/append_rollback_plan.h"
 #include "platform/win32/win32_handle.h"
 
 #include <algorithm>
@@ -83,17 +84,6 @@ std::optional<std::wstring> TakeHexPath(std::string_view& rest, std::uint64_t un
     return path;
 }
 
-std::optional<std::uint64_t> TakeBare(std::string_view& rest) {
-    std::uint64_t value = 0;
-    const char* end = rest.data() + rest.size();
-    const auto [next, error] = std::from_chars(rest.data(), end, value);
-    if (error != std::errc() || next == rest.data() || next == end || *next != '\n') {
-        return std::nullopt;
-    }
-    rest.remove_prefix(static_cast<std::size_t>(next - rest.data()) + 1);
-    return value;
-}
-
 // The identity lines and the path, as both forms write them.
 bool TakeIdentity(std::string_view& rest, Win32JournalEntry& entry) {
     const auto volume = TakeJournalNumber(rest, "volume", '\n');
@@ -126,7 +116,7 @@ bool TakeEntry(std::string_view& rest, Win32JournalEntry& entry) {
     }
     const auto birth = TakeJournalNumber(rest, "birth", '\n');
     const auto beforeLength = birth ? TakeJournalNumber(rest, "before", ' ') : std::nullopt;
-    const auto beforeDigest = beforeLength ? TakeBare(rest) : std::nullopt;
+    const auto beforeDigest = beforeLength ? TakeBareJournalNumber(rest) : std::nullopt;
     if (!beforeDigest || !TakeProof(rest, entry.record) || !TakePath(rest, entry)) {
         return false;
     }
@@ -136,12 +126,6 @@ bool TakeEntry(std::string_view& rest, Win32JournalEntry& entry) {
     entry.beforeLength = *beforeLength;
     entry.beforeDigest = *beforeDigest;
     return true;
-}
-
-bool CheckEnds(std::string_view text, std::string_view rest) {
-    const std::size_t checked = text.size() - rest.size();
-    const auto check = TakeJournalNumber(rest, "check", '\n');
-    return check && rest.empty() && *check == JournalChecksum(text.substr(0, checked));
 }
 
 // The entries a journal holds, none when it is idle. Empty optional: damaged.
@@ -160,7 +144,7 @@ std::optional<std::vector<Win32JournalEntry>> Decode(std::string_view text) {
             }
             entries.push_back(std::move(entry));
         }
-        return CheckEnds(text, rest) ? std::optional(std::move(entries)) : std::nullopt;
+        return EndsWithJournalCheck(text, rest) ? std::optional(std::move(entries)) : std::nullopt;
     }
     if (rest.substr(0, Header.size()) != Header) {
         return std::nullopt;
@@ -177,7 +161,7 @@ std::optional<std::vector<Win32JournalEntry>> Decode(std::string_view text) {
         }
         entries.push_back(std::move(entry));
     }
-    return CheckEnds(text, rest) ? std::optional(std::move(entries)) : std::nullopt;
+    return EndsWithJournalCheck(text, rest) ? std::optional(std::move(entries)) : std::nullopt;
 }
 
 std::wstring ParentOf(const std::wstring& path) {
@@ -322,7 +306,7 @@ std::vector<TearMark> ReadNote(const std::wstring& notesPath, const Win32Journal
     if (!id || *id != entry.id || !TakeMarks(rest, marks)) {
         return {};
     }
-    return CheckEnds(sealed, rest) ? marks : std::vector<TearMark>{};
+    return EndsWithJournalCheck(sealed, rest) ? marks : std::vector<TearMark>{};
 }
 
 struct Judgement {
@@ -374,47 +358,33 @@ Judgement JudgeEntry(const Win32JournalEntry& entry, const std::wstring& notesPa
         recovery.outcome = RecoveryOutcome::FileReplaced;
         return judged;
     }
-    const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-    if (size <= entry.size) {
+    const RollBackPlan plan = PlanRollBack(
+        {entry.size, entry.earlierForm, entry.beforeLength, entry.beforeDigest, &entry.record},
+        (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow,
+        [&file](std::uint64_t offset, std::uint64_t length, std::string& bytes) {
+            return std::uint64_t{ReadAt(file.get(), offset, length, bytes)};
+        },
+        [&notesPath, &entry] { return ReadNote(notesPath, entry); });
+    switch (plan.step) {
+    case RollBackStep::NothingToUndo:
         recovery.outcome = RecoveryOutcome::NothingToUndo;
         return judged;
-    }
-    recovery.outcome = RecoveryOutcome::LeftAlone;
-    if (entry.earlierForm) {
-        recovery.detail = "the journal of an earlier version holds no proof that the bytes past "
-                          "its recorded size are its record";
+    case RollBackStep::LeftAlone:
+        recovery.outcome = RecoveryOutcome::LeftAlone;
+        recovery.detail = plan.detail;
         return judged;
-    }
-    const std::optional<std::uint64_t> before =
-        BeforeDigest(file.get(), entry.size, entry.beforeLength);
-    if (!before) {
+    case RollBackStep::BeforeUnreadable:
+    case RollBackStep::TailUnreadable:
         recovery.outcome = RecoveryOutcome::Failed;
-        recovery.error = ::GetLastError();
+        recovery.error = plan.error != 0 || plan.step == RollBackStep::TailUnreadable
+                             ? static_cast<DWORD>(plan.error)
+                             : ::GetLastError();
         judged.settled = false;
         return judged;
+    case RollBackStep::CutBack:
+        break;
     }
-    if (*before != entry.beforeDigest) {
-        recovery.detail = "the bytes before its recorded size changed since: it was rewritten";
-        return judged;
-    }
-    const std::uint64_t past = size - entry.size;
-    if (past > entry.record.length) {
-        recovery.detail = std::string(DescribeTailVerdict(TailVerdict::LongerThanRecord));
-        return judged;
-    }
-    std::string tail;
-    if (const DWORD error = ReadAt(file.get(), entry.size, past, tail);
-        error != 0 || tail.size() != past) {
-        recovery.outcome = RecoveryOutcome::Failed;
-        recovery.error = error;
-        judged.settled = false;
-        return judged;
-    }
-    const TailVerdict verdict = JudgeTail(entry.record, ReadNote(notesPath, entry), tail);
-    if (verdict != TailVerdict::TornRecord && verdict != TailVerdict::WholeRecord) {
-        recovery.detail = std::string(DescribeTailVerdict(verdict));
-        return judged;
-    }
+    const std::uint64_t past = plan.past;
     LARGE_INTEGER end{};
     end.QuadPart = static_cast<LONGLONG>(entry.size);
     if (!::SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) || !::SetEndOfFile(file.get()) ||

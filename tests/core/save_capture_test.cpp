@@ -1,6 +1,8 @@
+// The save's cases that hold only on POSIX: its limits, its descriptors, its names. The cases
+// every platform shares are in tests/contract/save_capture_contract_test.cpp.
 #include "core/save_capture.h"
 #include "platform/posix/posix_file_system.h"
-#include "tests/support/recorders.h"
+#include "tests/contract/save_capture_fixture.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -15,135 +17,8 @@
 namespace quorvel {
 namespace {
 
-using test::IsFolder;
-using test::PathExists;
 using test::ReadFileBytes;
-
-class SaveCaptureTest : public testing::Test {
-protected:
-    SaveRequest Request(std::string name = "Text-21.12.2009-09.05.07") const {
-        SaveRequest request;
-        request.folder = folder.withSeparator();
-        request.name = std::move(name);
-        request.capturedText = "abc";
-        request.sourceText = "https://example.org/page";
-        return request;
-    }
-    SaveResult Save(const SaveRequest& request) { return SaveCapture(request, files, beeper); }
-    std::string In(const std::string& relative) const { return folder.path() + "/" + relative; }
-    // The wait and the end that follow a successful save are the window's, not the save's.
-    void ExpectEnded(const SaveResult& result) const {
-        EXPECT_TRUE(result.Saved()) << result.path << ": error " << result.status.error;
-        EXPECT_EQ(beeper.beeps, 0);
-    }
-    // A failed save says which step failed and on which path.
-    void ExpectFailed(const SaveResult& result, int beeps) const {
-        EXPECT_FALSE(result.Saved());
-        EXPECT_FALSE(result.path.empty());
-        EXPECT_EQ(beeper.beeps, beeps);
-    }
-
-    test::TempFolder folder;
-    test::TempFolder state; // the append journal's, apart from the save folder
-    PosixFileSystem files{state.path() + "/Quorvel/append.journal"};
-    test::RecordingBeeper beeper;
-};
-
-struct RecordCase {
-    const char* label;
-    std::string captured;
-    bool withSource;
-    std::string source;
-    std::string bytes;
-    friend void PrintTo(const RecordCase& c, std::ostream* out) { *out << c.label; }
-};
-
-class SaveRecordTest : public SaveCaptureTest, public testing::WithParamInterface<RecordCase> {};
-
-TEST_P(SaveRecordTest, ANewFileHoldsExactlyOneRecord) {
-    SaveRequest request = Request();
-    request.capturedText = GetParam().captured;
-    request.withSource = GetParam().withSource;
-    request.sourceText = GetParam().source;
-    ExpectEnded(Save(request));
-    EXPECT_EQ(ReadFileBytes(In("Text-21.12.2009-09.05.07.txt")), GetParam().bytes);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Records, SaveRecordTest,
-    testing::Values(RecordCase{"plain", "abc", false, "src", "abc\r\n"},
-                    RecordCase{"source", "abc", true, "src", "abc\r\n\r\nsrc\r\n"},
-                    RecordCase{"emptySource", "abc", true, "", "abc\r\n\r\n\r\n"},
-                    RecordCase{"emptyText", "", false, "src", "\r\n"},
-                    // Line breaks and every other byte go in unchanged; no BOM.
-                    RecordCase{"unchanged", "a\nb\r\nПривет 🙂\t", false, "",
-                               "a\nb\r\nПривет 🙂\t\r\n"}),
-    [](const auto& test_info) { return std::string(test_info.param.label); });
-
-TEST_F(SaveCaptureTest, AppendsAfterWhatTheFileHolds) {
-    test::WriteFileBytes(In("n.txt"), "first\r\n");
-    ExpectEnded(Save(Request("n")));
-    EXPECT_EQ(ReadFileBytes(In("n.txt")), "first\r\nabc\r\n");
-}
-
-TEST_F(SaveCaptureTest, OwnFolderMovesTheFileIntoANewFolderOfItsName) {
-    SaveRequest request = Request("n");
-    request.mode = FolderMode::OwnFolder;
-    ExpectEnded(Save(request));
-    EXPECT_FALSE(PathExists(In("n.txt")));
-    EXPECT_EQ(ReadFileBytes(In("n/n.txt")), "abc\r\n");
-}
-
-struct SavedPathCase {
-    const char* label;
-    FolderMode mode;
-    const char* made; // relative to the save folder
-    friend void PrintTo(const SavedPathCase& c, std::ostream* out) { *out << c.label; }
-};
-
-class SavedPathTest : public SaveCaptureTest, public testing::WithParamInterface<SavedPathCase> {};
-
-// The window's log names where the text went; the result is where it read that.
-TEST_P(SavedPathTest, ASavedResultNamesWhereTheTextWent) {
-    SaveRequest request = Request("n");
-    request.mode = GetParam().mode;
-    const SaveResult result = Save(request);
-    ExpectEnded(result);
-    EXPECT_EQ(result.path, In(GetParam().made));
-    EXPECT_TRUE(PathExists(result.path));
-}
-
-INSTANTIATE_TEST_SUITE_P(Modes, SavedPathTest,
-                         testing::Values(SavedPathCase{"plainFile", FolderMode::PlainFile, "n.txt"},
-                                         SavedPathCase{"ownFolder", FolderMode::OwnFolder,
-                                                       "n/n.txt"},
-                                         SavedPathCase{"folderOnly", FolderMode::FolderOnly, "n"}),
-                         [](const auto& test_info) { return std::string(test_info.param.label); });
-
-TEST_F(SaveCaptureTest, OwnFolderOntoAnExistingFolderKeepsTheFileAndStaysSilent) {
-    ASSERT_TRUE(files.MakeFolder(In("n")).Ok());
-    SaveRequest request = Request("n");
-    request.mode = FolderMode::OwnFolder;
-    ExpectFailed(Save(request), 0);
-    EXPECT_EQ(ReadFileBytes(In("n.txt")), "abc\r\n");
-    EXPECT_FALSE(PathExists(In("n/n.txt")));
-}
-
-TEST_F(SaveCaptureTest, FolderOnlyMakesAnEmptyFolderAndWritesNothing) {
-    SaveRequest request = Request("n");
-    request.mode = FolderMode::FolderOnly;
-    ExpectEnded(Save(request));
-    EXPECT_TRUE(IsFolder(In("n")));
-    EXPECT_FALSE(PathExists(In("n.txt")));
-    EXPECT_FALSE(PathExists(In("n/n.txt")));
-}
-
-TEST_F(SaveCaptureTest, FolderOnlyOntoAnExistingFolderStaysSilent) {
-    ASSERT_TRUE(files.MakeFolder(In("n")).Ok());
-    SaveRequest request = Request("n");
-    request.mode = FolderMode::FolderOnly;
-    ExpectFailed(Save(request), 0);
-}
+using test::SaveCaptureTest;
 
 TEST_F(SaveCaptureTest, AnEmptyNameWritesDotTxtAndCannotMakeAFolder) {
     ExpectEnded(Save(Request("")));
@@ -169,13 +44,13 @@ class SaveFailureTest : public SaveCaptureTest, public testing::WithParamInterfa
 TEST_P(SaveFailureTest, BeepsOnlyForBadNameAndPathNotFoundAndWritesNothing) {
     const auto& c = GetParam();
     SaveRequest request = Request(c.name);
-    request.folder = folder.path() + c.folderSuffix;
+    request.folder = Root() + c.folderSuffix;
     request.mode = c.mode;
     const int descriptorsBefore = test::OpenDescriptorCount();
     ExpectFailed(Save(request), c.beeps);
     // Nothing a failed attempt opened is left open.
     EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
-    EXPECT_FALSE(PathExists(folder.path() + c.folderSuffix + c.name + ".txt"));
+    EXPECT_FALSE(test::PathExists(Root() + c.folderSuffix + c.name + ".txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -252,14 +127,14 @@ TEST_P(SaveControlCharTest, IsABadFileNameAndTouchesNothing) {
     const auto& c = GetParam();
     test::WriteFileBytes(In("a"), "keep");
     SaveRequest request = Request(c.name);
-    request.folder = folder.withSeparator() + c.folderTail;
+    request.folder = target->Folder() + c.folderTail;
     request.mode = c.mode;
     const SaveResult result = Save(request);
     ExpectFailed(result, 1);
     EXPECT_EQ(result.status.failure, SaveFailure::BadName);
     EXPECT_EQ(result.step, SaveStep::CheckName);
     EXPECT_EQ(ReadFileBytes(In("a")), "keep");
-    EXPECT_EQ(EntryCount(folder.path()), 1) << "something was made";
+    EXPECT_EQ(EntryCount(Root()), 1) << "something was made";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -327,7 +202,7 @@ TEST_P(NameRuleTest, FilesTheRecordInsideTheSaveFolderOrRefusesTheName) {
     }
     // Nothing lands beside the save folder or above it.
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(Root())) {
         names.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>{"save"});

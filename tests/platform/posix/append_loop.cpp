@@ -3,9 +3,8 @@
 // test ends it with SIGKILL at a random moment. With --recover it is instead a second run's
 // start-up: it recovers the journal once and prints each outcome.
 #include "platform/posix/posix_file_system.h"
-#include "tests/support/numbered_records.h"
+#include "tests/support/append_records_loop.h"
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,18 +24,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     quorvel::PosixFileSystem files(argv[1]);
-    const std::string file = argv[2];
-    const std::string payload(std::strtoul(argv[3], nullptr, 10), 'x');
-    for (unsigned long n = 0;; ++n) {
-        const std::string header = quorvel::test::RecordHeader(n, payload.size());
-        const std::string trailer = quorvel::test::RecordTrailer(n);
-        const std::array<std::string_view, 3> pieces{header, payload, trailer};
-        if (!files.AppendDurably(file, pieces).Ok()) {
-            return 1;
-        }
-        const std::string done = std::to_string(n) + "\n";
-        if (::write(STDOUT_FILENO, done.data(), done.size()) < 0) {
-            return 1;
-        }
-    }
+    return quorvel::test::AppendRecordsForever(
+        files, argv[2], std::strtoul(argv[3], nullptr, 10), [](const std::string& done) {
+            return ::write(STDOUT_FILENO, done.data(), done.size()) >= 0;
+        });
 }
