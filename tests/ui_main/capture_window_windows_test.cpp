@@ -1,6 +1,7 @@
 // The main window's keys, presses and focus moves that a window manager would see.
 #include "tests/support/case_name.h"
 #include "tests/ui_main/capture_window_fixture.h"
+#include "tests/ui_main/scroll_bar_part.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 namespace quorvel::test {
@@ -50,19 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Where the thumb's left edge is drawn for a value.
 int ThumbLeft(QScrollBar* bar, int value) {
     bar->setValue(value);
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    option.upsideDown = bar->invertedAppearance();
-    return bar->style()
-        ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar)
-        .left();
+    return ScrollBarPart(bar, QStyle::SC_ScrollBarSlider).left();
 }
 
 TEST_F(CaptureWindowTest, TheBarIsOpaqueAtItsLeftEndAndTellsScreenReadersTheOpacity) {

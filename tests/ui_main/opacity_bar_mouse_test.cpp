@@ -1,11 +1,11 @@
 // The transparency bar as the mouse meets it: presses on its arrows, its track on either side of
 // the thumb, a held press, a drag and the wheel, at the places the style draws them.
 #include "tests/ui_main/capture_window_fixture.h"
+#include "tests/ui_main/scroll_bar_part.h"
 
 #include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -16,28 +16,12 @@
 namespace quorvel::test {
 namespace {
 
-QRect PartOf(QScrollBar* bar, QStyle::SubControl part) {
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = bar->orientation();
-    option.state |= QStyle::State_Horizontal;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    option.upsideDown = bar->invertedAppearance();
-    option.direction = bar->layoutDirection();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
-}
-
 // Where the user sees each part: by screen side, whatever the bar calls it inside.
 enum class Spot { LeftArrow, RightArrow, TrackLeftOfThumb, TrackRightOfThumb };
 
 QPoint SpotOn(QScrollBar* bar, Spot spot) {
-    const QRect thumb = PartOf(bar, QStyle::SC_ScrollBarSlider);
-    const QRect groove = PartOf(bar, QStyle::SC_ScrollBarGroove);
+    const QRect thumb = ScrollBarPart(bar, QStyle::SC_ScrollBarSlider);
+    const QRect groove = ScrollBarPart(bar, QStyle::SC_ScrollBarGroove);
     const int y = bar->height() / 2;
     switch (spot) {
     case Spot::LeftArrow:
@@ -108,8 +92,8 @@ TEST_F(OpacityBarMouseTest, AHeldPressOnTheTrackRepeatsTowardsTheMouse) {
 
 TEST_F(OpacityBarMouseTest, DraggingTheThumbFollowsTheMouseAndAppliesOnRelease) {
     QScrollBar* bar = ShownBar(255);
-    const QRect thumb = PartOf(bar, QStyle::SC_ScrollBarSlider);
-    const QRect groove = PartOf(bar, QStyle::SC_ScrollBarGroove);
+    const QRect thumb = ScrollBarPart(bar, QStyle::SC_ScrollBarSlider);
+    const QRect groove = ScrollBarPart(bar, QStyle::SC_ScrollBarGroove);
     QTest::mousePress(bar, Qt::LeftButton, {}, thumb.center());
     // To the right end: the thumb follows, the opacity waits for the release.
     const QPoint end(groove.right() + thumb.width(), thumb.center().y());
