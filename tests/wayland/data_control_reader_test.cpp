@@ -185,31 +185,38 @@ INSTANTIATE_TEST_SUITE_P(Owners, FaultyOwnerTest,
                              return std::string(param.param.name);
                          });
 
-// Past the 2 s after which an owner counts as slow, its text still arrives.
-TEST(DataControlReader, AnOwnerAnsweringAfterThreeSecondsGivesItsText) {
-    const ScriptedOwner owner("slow", "не спеша", {"text/plain;charset=utf-8"});
+// Owners that are hard on the reader but hold a text: it arrives whole.
+struct HardOwnerCase {
+    const char* name;
+    const char* mode; // the scripted owner's
+    const char* text;
+};
+
+class HardOwnerTest : public testing::TestWithParam<HardOwnerCase> {};
+
+TEST_P(HardOwnerTest, GivesItsText) {
+    const HardOwnerCase& hard = GetParam();
+    const ScriptedOwner owner(hard.mode, hard.text, {"text/plain;charset=utf-8"});
     ASSERT_TRUE(owner.Ready());
     auto reader = DataControlClipboardReader::Make();
     ASSERT_NE(reader, nullptr);
     const std::optional<ClipboardText> text = ReadOnce(*reader);
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->readable);
-    EXPECT_EQ(text->utf8, "не спеша");
+    EXPECT_EQ(text->utf8, hard.text);
 }
 
-// Thousands of offered types ahead of the text one: each is weighed as it comes and only the
-// best text type is kept. (sway takes each new type in time growing with those before it, and
-// drops a client that a burst of offers would overflow, so no owner offers millions there.)
-TEST(DataControlReader, AnOwnerOfferingThousandsOfTypesGivesItsText) {
-    const ScriptedOwner owner("crowd", "в толпе", {"text/plain;charset=utf-8"});
-    ASSERT_TRUE(owner.Ready());
-    auto reader = DataControlClipboardReader::Make();
-    ASSERT_NE(reader, nullptr);
-    const std::optional<ClipboardText> text = ReadOnce(*reader);
-    ASSERT_TRUE(text);
-    EXPECT_TRUE(text->readable);
-    EXPECT_EQ(text->utf8, "в толпе");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Owners, HardOwnerTest,
+    // Past the 2 s after which an owner counts as slow, its text still arrives. Thousands of
+    // offered types ahead of the text one: each is weighed as it comes and only the best text
+    // type is kept. (sway takes each new type in time growing with those before it, and drops a
+    // client that a burst of offers would overflow, so no owner offers millions there.)
+    testing::Values(HardOwnerCase{"AnsweringAfterThreeSeconds", "slow", "не спеша"},
+                    HardOwnerCase{"OfferingThousandsOfTypes", "crowd", "в толпе"}),
+    [](const testing::TestParamInfo<HardOwnerCase>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST(DataControlReader, DestroyedWhileAReadIsPendingNeitherHangsNorAnswers) {
     const ScriptedOwner owner("stall", "never", {"text/plain;charset=utf-8"});
