@@ -211,6 +211,11 @@ int main(int argc, char** argv) {
         ::getcwd(g_workingFolder, sizeof g_workingFolder) == nullptr) {
         BecomeWindowProgram(argv);
     }
+    // A resident instance reads the selection its own start chose: a run that asks for another
+    // (quorvel-grab in a terminal, or --primary) starts cold, so it files the text it asked for.
+    if (*Environment("QUORVEL_SELECTION") != '\0') {
+        BecomeWindowProgram(argv);
+    }
     const char* wayland = Environment("WAYLAND_DISPLAY");
     const resident::Activation activation{{g_sourceText, sourceLength},
                                           g_workingFolder,

@@ -109,12 +109,11 @@ TEST(SwayGrab, PrimaryFilesTheSelectedTextAndLeavesTheClipboard) {
     }
     const TempFolder bin;
     std::filesystem::copy_file(QUORVEL_GRAB, bin.path() + "/quorvel-grab");
-    std::filesystem::create_symlink(QUORVEL_PROGRAM, bin.path() + "/quorvel");
+    const auto environment = session.Environment({"QT_QPA_PLATFORM=wayland"});
+    std::filesystem::create_symlink(session.Program(environment), bin.path() + "/quorvel");
     const std::string output = bin.path() + "/output";
-    ChildProcess program(ChildSpec{{bin.path() + "/quorvel-grab", "--primary"},
-                                   session.Environment({"QT_QPA_PLATFORM=wayland"}),
-                                   output,
-                                   {}});
+    ChildProcess program(
+        ChildSpec{{bin.path() + "/quorvel-grab", "--primary"}, environment, output, {}});
     ASSERT_TRUE(session.WaitForWindow(true)) << ReadFileBytes(output);
     ASSERT_TRUE(session.Keys({"Return"}));
     const auto saved = session.SavedFileAfterEnd(program);

@@ -1,12 +1,18 @@
 #include "tests/wayland/sway_session.h"
 
+#include "platform/posix/resident_protocol.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
 
 namespace quorvel::test {
@@ -33,13 +39,34 @@ std::optional<QJsonObject> FindWindow(const QJsonObject& node) {
     return std::nullopt;
 }
 
+// The value of `name` in an environment; empty when it is not there.
+std::string Value(const std::vector<std::string>& environment, const std::string& name) {
+    for (const std::string& variable : environment) {
+        if (variable.compare(0, name.size() + 1, name + "=") == 0) {
+            return variable.substr(name.size() + 1);
+        }
+    }
+    return {};
+}
+
+bool InResidentMode() {
+    const char* resident = std::getenv("QUORVEL_E2E_RESIDENT");
+    return resident != nullptr && *resident != '\0';
+}
+
 } // namespace
 
-SwaySession::SwaySession() {
+SwaySession::SwaySession() : residentMode_(InResidentMode()) {
     fs::create_directories(folder_.path() + "/config/Quorvel");
     fs::create_directories(folder_.path() + "/home");
     fs::create_directories(saveFolder());
     WriteSettings();
+}
+
+SwaySession::~SwaySession() {
+    if (resident_) {
+        resident_->Stop();
+    }
 }
 
 void SwaySession::WriteSettings(const std::string& extraLines) const {
@@ -50,12 +77,17 @@ void SwaySession::WriteSettings(const std::string& extraLines) const {
 std::vector<std::string> SwaySession::Environment(const std::vector<std::string>& extra) const {
     std::vector<std::string> added{"HOME=" + folder_.path() + "/home",
                                    "XDG_CONFIG_HOME=" + folder_.path() + "/config"};
+    if (residentMode_) {
+        // A loaded test machine may take a while to answer: the launcher is to reach the
+        // resident instance all the same.
+        added.emplace_back("QUORVEL_RESIDENT_WAIT_MS=5000");
+    }
     added.insert(added.end(), extra.begin(), extra.end());
     return EnvironmentWith({"QT_QPA_PLATFORM"}, added);
 }
 
 std::unique_ptr<ChildProcess> SwaySession::Launch(const std::string& platform,
-                                                  const std::vector<std::string>& unset) const {
+                                                  const std::vector<std::string>& unset) {
     std::vector<std::string> environment;
     for (std::string& variable : Environment({"QT_QPA_PLATFORM=" + platform})) {
         const std::string name = variable.substr(0, variable.find('='));
@@ -63,10 +95,56 @@ std::unique_ptr<ChildProcess> SwaySession::Launch(const std::string& platform,
             environment.push_back(std::move(variable));
         }
     }
-    return std::make_unique<ChildProcess>(ChildSpec{{QUORVEL_PROGRAM, "https://example.org/source"},
+    const std::string program = Program(environment);
+    return std::make_unique<ChildProcess>(ChildSpec{{program, "https://example.org/source"},
                                                     std::move(environment),
                                                     folder_.path() + "/program.log",
                                                     std::nullopt});
+}
+
+std::string SwaySession::Program(const std::vector<std::string>& environment) {
+    if (!residentMode_) {
+        return QUORVEL_PROGRAM;
+    }
+    EnsureResident(environment);
+    return QUORVEL_LAUNCHER;
+}
+
+void SwaySession::EnsureResident(const std::vector<std::string>& launcherEnvironment) {
+    // The launcher's patience is no part of the instance's environment.
+    std::vector<std::string> environment;
+    std::copy_if(launcherEnvironment.begin(), launcherEnvironment.end(),
+                 std::back_inserter(environment), [](const std::string& variable) {
+                     return variable.rfind("QUORVEL_RESIDENT_WAIT_MS=", 0) != 0;
+                 });
+    if (resident_ && resident_->Running() && environment == residentEnvironment_) {
+        return;
+    }
+    if (resident_) {
+        resident_->Stop();
+        resident_.reset();
+    }
+    char socket[sizeof(sockaddr_un::sun_path)];
+    const std::string runtime = Value(environment, "XDG_RUNTIME_DIR");
+    const std::string wayland = Value(environment, "WAYLAND_DISPLAY");
+    const std::string display = Value(environment, "DISPLAY");
+    if (!resident::ResidentSocketPath(runtime.c_str(), wayland.c_str(), display.c_str(), socket,
+                                      sizeof socket)) {
+        return;
+    }
+    resident_ = std::make_unique<ChildProcess>(ChildSpec{{QUORVEL_PROGRAM, "--resident"},
+                                                         environment,
+                                                         folder_.path() + "/program.log",
+                                                         std::nullopt});
+    residentEnvironment_ = environment;
+    const auto deadline = Clock::now() + SwayPatience;
+    while (!fs::exists(socket)) {
+        if (Clock::now() >= deadline || !resident_->Running()) {
+            throw std::runtime_error(std::string("the resident instance did not listen at ") +
+                                     socket + ":\n" + ProgramLog());
+        }
+        std::this_thread::sleep_for(milliseconds(10));
+    }
 }
 
 std::string SwaySession::ProgramLog() const {
@@ -110,6 +188,11 @@ std::optional<QJsonObject> SwaySession::ProgramNode() const {
 SwaySession::WindowState SwaySession::ProgramWindow() const {
     const auto window = ProgramNode();
     if (!window) {
+        return {};
+    }
+    // In a resident session the window must be the resident instance's: a launcher that
+    // started cold instead would pass every test without one activation.
+    if (resident_ && window->value(QStringLiteral("pid")).toInt() != resident_->pid()) {
         return {};
     }
     return {window->value(QStringLiteral("visible")).toBool(true),

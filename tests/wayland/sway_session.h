@@ -16,18 +16,25 @@ namespace quorvel::test {
 inline constexpr std::chrono::seconds SwayPatience{20};
 
 // The program in the headless sway that run_under_sway.sh started: its own settings and save
-// folder, the clipboard owned by wl-copy, keys typed by wtype.
+// folder, the clipboard owned by wl-copy, keys typed by wtype. With QUORVEL_E2E_RESIDENT set,
+// every start is the launcher's activation of a resident instance started for that environment.
 class SwaySession final {
 public:
     SwaySession();
+    SwaySession(const SwaySession&) = delete;
+    SwaySession& operator=(const SwaySession&) = delete;
+    ~SwaySession();
 
     std::string saveFolder() const { return folder_.path() + "/save/"; }
     void WriteSettings(const std::string& extraLines = {}) const;
     // `platform` is Qt's plugin: "wayland" or "xcb" (Xwayland); `unset` names variables the
     // program is started without, such as WAYLAND_DISPLAY.
     std::unique_ptr<ChildProcess> Launch(const std::string& platform,
-                                         const std::vector<std::string>& unset = {}) const;
+                                         const std::vector<std::string>& unset = {});
     std::string ProgramLog() const;
+    // What `quorvel` is for a start with `environment`: the window program, or in a resident
+    // session the launcher, with a resident instance of that environment listening.
+    std::string Program(const std::vector<std::string>& environment);
 
     // Owns the clipboard with `text` until the next call or the session's end.
     bool SetClipboard(const std::string& text);
@@ -58,8 +65,15 @@ private:
     // The program's window in sway's tree, or nothing when it is not there.
     std::optional<QJsonObject> ProgramNode() const;
 
+    // A resident instance for `environment`, replacing one started for another; none where the
+    // environment has no runtime folder or display, as the launcher then starts cold.
+    void EnsureResident(const std::vector<std::string>& environment);
+
     TempFolder folder_;
     std::unique_ptr<ChildProcess> copier_;
+    const bool residentMode_;
+    std::unique_ptr<ChildProcess> resident_;
+    std::vector<std::string> residentEnvironment_;
 };
 
 } // namespace quorvel::test
