@@ -158,6 +158,20 @@ TEST_F(LauncherTest, AResidentInstanceThatDoesNotAnswerGivesAColdStart) {
     EXPECT_EQ(WindowProgramArguments(), "hung\n");
 }
 
+// quorvel-grab asks for the primary selection through the environment, which a resident
+// instance, started before, does not share: such a run never reaches it.
+TEST_F(LauncherTest, ARunAskingForASelectionStartsColdWithoutConnecting) {
+    ResidentListener listening;
+    ASSERT_EQ(listening.Open(socketPath()), "");
+    std::vector<std::string> extra = Generous;
+    extra.emplace_back("QUORVEL_SELECTION=primary");
+    auto launcher = Launch({"terminal"}, extra);
+    EXPECT_EQ(End(*launcher).code, WindowProgramStatus);
+    EXPECT_EQ(WindowProgramArguments(), "terminal\n");
+    pollfd pending{listening.fd(), POLLIN, 0};
+    EXPECT_EQ(::poll(&pending, 1, 0), 0) << "the launcher connected";
+}
+
 TEST_F(LauncherTest, TheResidentWordAloneStartsTheWindowProgramResident) {
     auto launcher = Launch({"--resident"});
     EXPECT_EQ(End(*launcher).code, WindowProgramStatus);
