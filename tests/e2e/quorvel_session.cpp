@@ -1,5 +1,7 @@
 #include "tests/e2e/quorvel_session.h"
 
+#include "platform/posix/resident_protocol.h"
+
 #include <QSettings>
 #include <QString>
 
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -67,10 +70,32 @@ QuorvelSession::QuorvelSession()
 
 QuorvelSession::~QuorvelSession() = default;
 
-void QuorvelSession::StartResident() {
+void QuorvelSession::StartResident(const std::vector<std::string>& extraEnvironment) {
+    if (resident_) {
+        resident_->Stop();
+        resident_.reset();
+    }
+    const std::vector<std::string> environment = ProgramEnvironment(extraEnvironment);
+    const auto value = [&environment](const std::string& name) {
+        for (const std::string& variable : environment) {
+            if (variable.compare(0, name.size() + 1, name + "=") == 0) {
+                return variable.substr(name.size() + 1);
+            }
+        }
+        return std::string();
+    };
+    char path[sizeof(sockaddr_un::sun_path)];
+    if (!resident::ResidentSocketPath(value("XDG_RUNTIME_DIR").c_str(),
+                                      value("WAYLAND_DISPLAY").c_str(), value("DISPLAY").c_str(),
+                                      path, sizeof path)) {
+        throw std::runtime_error("no resident instance can serve this environment");
+    }
+    const std::string socket = path;
+    // The instance before may have left its socket: only the new one's counts.
+    fs::remove(socket);
     resident_ = std::make_unique<ChildProcess>(ChildSpec{
-        {program_, "--resident"}, ProgramEnvironment(), root() + "/program.log", std::nullopt});
-    const std::string socket = runtimeFolder() + "/quorvel/resident-x" + display();
+        {QUORVEL_PROGRAM, "--resident"}, environment, root() + "/program.log", std::nullopt});
+    residentExtra_ = extraEnvironment;
     const auto deadline = Clock::now() + Patience;
     while (!fs::exists(socket)) {
         if (Clock::now() >= deadline || !resident_->Running()) {
@@ -79,7 +104,14 @@ void QuorvelSession::StartResident() {
         }
         std::this_thread::sleep_for(milliseconds(10));
     }
-    program_ = QUORVEL_LAUNCHER;
+    // A copy of the launcher with no window program beside it: a run that did not reach the
+    // resident instance fails (127) rather than passing as a cold start.
+    const std::string launcher = root() + "/launcher/quorvel";
+    if (!fs::exists(launcher)) {
+        fs::create_directories(root() + "/launcher");
+        fs::copy_file(QUORVEL_LAUNCHER, launcher);
+    }
+    program_ = launcher;
 }
 
 void QuorvelSession::KillServer() {
@@ -149,6 +181,9 @@ std::unique_ptr<ChildProcess>
 QuorvelSession::Launch(const std::vector<std::string>& arguments,
                        const std::vector<std::string>& extraEnvironment,
                        std::optional<uid_t> user) {
+    if (resident_ && extraEnvironment != residentExtra_) {
+        StartResident(extraEnvironment);
+    }
     std::vector<std::string> argv{program_};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return std::make_unique<ChildProcess>(

@@ -94,8 +94,10 @@ public:
 private:
     bool RunTool(const std::vector<std::string>& argv);
     // With QUORVEL_E2E_RESIDENT set: a resident instance for this display, and Launch runs the
-    // launcher, so every test meets activations instead of cold starts.
-    void StartResident();
+    // launcher, so every test meets activations instead of cold starts. A start with an
+    // environment of its own (another display, a Wayland one) gets an instance started with
+    // that environment, replacing the one before.
+    void StartResident(const std::vector<std::string>& extraEnvironment = {});
 
     test::TempFolder root_;
     std::string program_; // the program started
@@ -104,6 +106,7 @@ private:
     test::OpenboxDesktop desktop_;
     std::unique_ptr<BellWindowWatch> watch_;
     std::unique_ptr<ChildProcess> resident_;
+    std::vector<std::string> residentExtra_; // what the resident instance was started with
 };
 
 std::string ReadBytes(const std::string& path);

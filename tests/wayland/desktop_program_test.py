@@ -7,6 +7,10 @@ compositor takes wtype's keys: the save picture is pressed through AT-SPI (one a
 for the run), or Enter typed through XTest into Xwayland or mutter's remote desktop keyboard.
 The record filed must hold the clipboard's text of the start, never an empty one; on mutter, with
 the window kept from the focus at the start, the text of its first focus.
+
+With QUORVEL_E2E_RESIDENT set (and QUORVEL_LAUNCHER naming the launcher) every start of the
+program is the launcher's, and a resident instance started with that start's environment shows
+the window: each case then meets an activation, and only that instance's window counts.
 """
 
 import glob
@@ -22,9 +26,12 @@ PATIENCE = 30.0  # seconds: the bound for anything waited for
 SOCKET = "wayland-quorvel"
 START_TEXT = "текст at start 🙂"
 LATER_TEXT = "copied after the window showed"
+NAME_BOX_NAMES = ("Имя файла", "File name")  # the name box's accessible name, by language
 COMPOSITOR = ""
-PROGRAM = ""
+PROGRAM = ""  # what a case starts as quorvel: the window program, or the launcher
+WINDOW_PROGRAM = ""
 GRAB = ""
+RESIDENT = bool(os.environ.get("QUORVEL_E2E_RESIDENT"))
 pyatspi = None  # imported once the accessibility bus runs
 ACCESSIBILITY_BUS = None
 
@@ -184,12 +191,42 @@ class Desktop:
         wait_for(lambda: self.run(["xdpyinfo"]).returncode == 0, "Xwayland answering")
 
     def start(self, argv, **kwargs):
-        log = open(os.path.join(self.root, os.path.basename(argv[0]) + ".log"), "ab")
         kwargs.setdefault("env", self.env)
+        if RESIDENT and argv[0] in (PROGRAM, GRAB):
+            kwargs["env"] = self.resident_for(kwargs["env"])
+        log = open(os.path.join(self.root, os.path.basename(argv[0]) + ".log"), "ab")
         process = subprocess.Popen(argv, stdout=log, stderr=log, **kwargs)
         log.close()
         self.processes.append(process)
         return process
+
+    resident = None
+    resident_env = None
+
+    def resident_for(self, env):
+        """A resident instance listening with the environment of this start, replacing one
+        started with another; the launcher's environment, given time to reach it."""
+        if self.resident is None or self.resident.poll() is not None or env != self.resident_env:
+            if self.resident is not None and self.resident.poll() is None:
+                self.resident.terminate()
+                self.resident.wait(timeout=PATIENCE)
+            display = env.get("WAYLAND_DISPLAY") or env.get("DISPLAY", "").split(".")[0]
+            kind = "wayland-" if env.get("WAYLAND_DISPLAY") else "x"
+            socket = os.path.join(env["XDG_RUNTIME_DIR"], "quorvel", "resident-" + kind + display)
+            if os.path.exists(socket):
+                os.unlink(socket)  # the one replaced
+            self.resident_env = env
+            self.resident = self.start([WINDOW_PROGRAM, "--resident"], env=env)
+            wait_for(lambda: os.path.exists(socket) or self.resident.poll() is not None,
+                     "the resident instance listening")
+            if self.resident.poll() is not None:
+                raise AssertionError("the resident instance ended: %d\n%s"
+                                     % (self.resident.returncode, self.log()))
+        return dict(env, QUORVEL_RESIDENT_WAIT_MS="5000")
+
+    def window_pid(self, program):
+        """The process whose window a start shows: in a resident session, the instance's."""
+        return self.resident.pid if RESIDENT else program.pid
 
     def run(self, argv, stdin=b""):
         return subprocess.run(argv, input=stdin, capture_output=True, env=self.env, timeout=10)
@@ -385,17 +422,21 @@ class ProgramUnderCompositor(unittest.TestCase):
                                 env=dict(desktop.env, QT_QPA_PLATFORM=platform, **(env or {})))
         if press == "enter":
             focused = True  # the keys go to the focused window
-        if focused is None and COMPOSITOR == "mutter":
-            # Without data-control the text of the start is read at the first focus: a copy
-            # made before it would be the first change the window sees.
+        if focused is None:
+            # A new window has the focus on both. On mutter that is also the proof needed: without
+            # data-control the text of the start is read at the first focus, and a copy made
+            # before it would be the first change the window sees.
             focused = True
         try:
-            app = wait_for(lambda: self.find_application(program.pid), "the program on the bus")
+            app = wait_for(lambda: self.find_application(desktop.window_pid(program)),
+                           "the program on the bus")
             frame = wait_for(lambda: self.find(app, pyatspi.ROLE_FRAME, "Quorvel"), "the window")
             wait_for(lambda: frame.getState().contains(pyatspi.STATE_SHOWING), "the window shown")
-            if focused is not None:
-                wait_for(lambda: self.active(frame) == focused,
-                         "the window %sfocused" % ("" if focused else "not "))
+            wait_for(lambda: self.active(frame) == focused,
+                     "the window %sfocused" % ("" if focused else "not "))
+            if focused:
+                # The keys go to the name box, as the hotkey's user expects.
+                wait_for(lambda: self.focused_text(frame) in NAME_BOX_NAMES, "the name box focused")
             if holder is not None:
                 # Not yet focused is no proof: mutter says when it decided.
                 wait_for(lambda: desktop.logged("mutter", "not focusing new window"),
@@ -434,6 +475,14 @@ class ProgramUnderCompositor(unittest.TestCase):
         self.assertEqual(len(files), 1, desktop.log())
         with open(os.path.join(desktop.save_folder, files[0]), "rb") as saved:
             return saved.read()
+
+    def focused_text(self, frame):
+        frame.clear_cache()
+        for node in walk(frame):
+            if node.getRole() == pyatspi.ROLE_TEXT and \
+                    node.getState().contains(pyatspi.STATE_FOCUSED):
+                return node.name
+        return None
 
     def active(self, frame):
         frame.clear_cache()
@@ -604,8 +653,9 @@ for case in CASES:
     add_case(*case)
 
 if __name__ == "__main__":
-    COMPOSITOR, PROGRAM = sys.argv[1], sys.argv[2]
-    GRAB = os.path.join(os.path.dirname(PROGRAM), "packaging", "quorvel-grab")
+    COMPOSITOR, WINDOW_PROGRAM = sys.argv[1], sys.argv[2]
+    PROGRAM = os.environ["QUORVEL_LAUNCHER"] if RESIDENT else WINDOW_PROGRAM
+    GRAB = os.path.join(os.path.dirname(WINDOW_PROGRAM), "packaging", "quorvel-grab")
     if shutil.which({"kwin": "kwin_wayland", "mutter": "mutter"}[COMPOSITOR]) is None:
         print("SKIP: %s is not installed" % COMPOSITOR)
         sys.exit(77)
