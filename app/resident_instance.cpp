@@ -134,9 +134,11 @@ private:
         run.window().Load();
         // The launch's startup id on the window before it maps, as Qt puts a started
         // program's: the window manager's focus rule then sees a new launch, not an old process.
-        run.window().winId();
-        ClaimStartupId(run.window().windowHandle(), active_->connection->request().startupId);
-        run.window().ShowCentred();
+        // The window is placed before it is made, as in a cold start: one made at the corner and
+        // moved while hidden went back to the corner at its first fold under openbox.
+        const std::string startupId = active_->connection->request().startupId;
+        run.window().ShowCentred(
+            [&startupId](QWindow* window) { ClaimStartupId(window, startupId); });
         CompleteStartup(run.window().windowHandle(), active_->connection->request().startupId);
     }
 

@@ -6,6 +6,11 @@ Xvfb of its own with that window manager and runs the program in a home of its o
 is used as the hotkey gives it: placed and focused by the window manager, never activated by
 the test. Exits 77 when the window manager is not installed. Run it inside a session bus
 (dbus-run-session): xfwm4 reads its settings through one.
+
+With QUORVEL_E2E_RESIDENT set (and QUORVEL_LAUNCHER naming the launcher) a resident instance
+serves the desktop and every start is the launcher's: each fresh start is an activation, placed
+and focused as a new window. The launcher run is a copy with no window program beside it, so a
+start that missed the instance fails instead of passing cold.
 """
 
 import os
@@ -17,7 +22,9 @@ import tempfile
 import time
 import unittest
 
-PROGRAM = ""
+PROGRAM = ""  # what a start runs: the window program, or the launcher
+WINDOW_PROGRAM = ""
+RESIDENT = bool(os.environ.get("QUORVEL_E2E_RESIDENT"))
 WINDOW_MANAGER = ""
 PATIENCE = 30.0  # seconds: the bound for anything waited for
 FRESH_STARTS = 10  # the window manager's placing races the program's start: lost only in some
@@ -94,6 +101,33 @@ class Desktop:
             raise
         self.settings = os.path.join(self.root, "config/Quorvel/Quorvel.conf")
         self.save_folder = os.path.join(self.root, "save") + "/"
+        self.resident = None
+        if RESIDENT:
+            self.start_resident()
+
+    def start_resident(self):
+        global PROGRAM
+        socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "quorvel", "resident-x" + self.display)
+        self.resident = self.start([WINDOW_PROGRAM, "--resident"])
+        try:
+            wait_for(lambda: os.path.exists(socket) or self.resident.poll() is not None,
+                     "the resident instance listening")
+            if self.resident.poll() is not None:
+                raise AssertionError("the resident instance ended with %d"
+                                     % self.resident.returncode)
+        except BaseException:
+            self.print_log(os.path.basename(WINDOW_PROGRAM))
+            self.close()
+            raise
+        os.makedirs(os.path.join(self.root, "launcher"))
+        PROGRAM = os.path.join(self.root, "launcher", "quorvel")
+        shutil.copy(os.environ["QUORVEL_LAUNCHER"], PROGRAM)
+        # A busy machine may take a while to answer: the launcher is to reach it all the same.
+        self.env["QUORVEL_RESIDENT_WAIT_MS"] = "5000"
+
+    def window_pid(self, program):
+        """The process whose window a start shows: in a resident session, the instance's."""
+        return self.resident.pid if self.resident is not None else program.pid
 
     def start(self, argv, env=None, **kwargs):
         with open(os.path.join(self.root, os.path.basename(argv[0]) + ".log"), "ab") as log:
@@ -140,10 +174,16 @@ def tearDownModule():
 
 
 class WindowCase(unittest.TestCase):
+    launches = 0
+
     def launch(self, settings=""):
         with open(DESKTOP.settings, "w") as store:
             store.write("[Settings]\nPathSave=%s\n%s" % (DESKTOP.save_folder, settings))
-        self.program = DESKTOP.start([PROGRAM, "https://example.org/page"])
+        # A launch id, as a desktop's launcher hands one to what it starts.
+        WindowCase.launches += 1
+        self.program = DESKTOP.start([PROGRAM, "https://example.org/page"], env=dict(
+            DESKTOP.env, DESKTOP_STARTUP_ID="quorvel-test-%d-%d" % (os.getpid(),
+                                                                   WindowCase.launches)))
         self.addCleanup(self.end_program, self.program)
         self.window = int(wait_for(self.program_window, "the program's window").split()[0])
         # Focused by the window manager as it maps the window: no tool activates it.
@@ -152,13 +192,16 @@ class WindowCase(unittest.TestCase):
 
     def program_window(self):
         found = DESKTOP.tool(["xdotool", "search", "--onlyvisible", "--pid",
-                              str(self.program.pid), "--name", "^Quorvel$"])
+                              str(DESKTOP.window_pid(self.program)), "--name", "^Quorvel$"])
         return found.strip()
 
     def end_program(self, program):
         if program.poll() is None:
             program.kill()
         program.wait()
+        if DESKTOP.resident is not None:
+            # A killed launcher ends the activation: its window goes before the next start.
+            wait_for(lambda: not self.program_window(), "the activation's window gone")
 
     def focused(self):
         text = DESKTOP.tool(["xdotool", "getwindowfocus"]).strip()
@@ -320,7 +363,7 @@ class AboutWindow(WindowCase):
 
 
 if __name__ == "__main__":
-    PROGRAM = sys.argv.pop(1)
+    PROGRAM = WINDOW_PROGRAM = sys.argv.pop(1)
     WINDOW_MANAGER = sys.argv.pop(1)
     if shutil.which(WINDOW_MANAGERS[WINDOW_MANAGER][0]) is None:
         print("SKIP: %s is not installed (tools/deps.sh installs it)" % WINDOW_MANAGER)

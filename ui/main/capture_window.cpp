@@ -110,7 +110,7 @@ void CaptureWindow::Load() {
     TakeSnapshot();
 }
 
-void CaptureWindow::ShowCentred() {
+void CaptureWindow::ShowCentred(const std::function<void(QWindow*)>& beforeMap) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
@@ -118,6 +118,9 @@ void CaptureWindow::ShowCentred() {
     // Out of the task bar from the map on, with no request to the window manager afterwards.
     winId();
     HideFromTaskList(windowHandle());
+    if (beforeMap) {
+        beforeMap(windowHandle());
+    }
     show();
     activateWindow();
     nameBox_->setFocus(Qt::OtherFocusReason);

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,7 +43,9 @@ public:
     // The start-up sequence after the instance check: folded height, skin, topmost, the
     // settings, the snapshot. The window is shown afterwards (ShowCentred).
     void Load();
-    void ShowCentred();
+    // `beforeMap` gets the native window once it exists and before it maps; the window is
+    // placed before it is made, as the window manager reads the place at the map.
+    void ShowCentred(const std::function<void(QWindow*)>& beforeMap = {});
 
     // Plays a cue when the sounds box is checked.
     void PlaySoundCue(std::string_view cueName);
