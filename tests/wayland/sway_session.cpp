@@ -56,7 +56,8 @@ bool InResidentMode() {
 
 } // namespace
 
-SwaySession::SwaySession() : residentMode_(InResidentMode()) {
+SwaySession::SwaySession(std::optional<bool> resident)
+    : residentMode_(resident.value_or(InResidentMode())) {
     fs::create_directories(folder_.path() + "/config/Quorvel");
     fs::create_directories(folder_.path() + "/home");
     fs::create_directories(saveFolder());

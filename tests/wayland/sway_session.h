@@ -20,7 +20,8 @@ inline constexpr std::chrono::seconds SwayPatience{20};
 // every start is the launcher's activation of a resident instance started for that environment.
 class SwaySession final {
 public:
-    SwaySession();
+    // `resident`: whether starts are activations; unset, as QUORVEL_E2E_RESIDENT says.
+    explicit SwaySession(std::optional<bool> resident = std::nullopt);
     SwaySession(const SwaySession&) = delete;
     SwaySession& operator=(const SwaySession&) = delete;
     ~SwaySession();
