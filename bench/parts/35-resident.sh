@@ -17,7 +17,7 @@ echo
 echo
 echo "### The same under xfwm4 (idle cost over 100 activations only)"
 echo
-dbus-run-session -- "$build/bench/process/quorvel_resident_bench" "$build/quorvel" \
+"$build/bench/process/quorvel_resident_bench" "$build/quorvel" \
     "$build/bench/reference/quorvel_reference_app" --wm=xfwm4 --rounds=30 --activations=100 \
     --idle-seconds=5
 echo
