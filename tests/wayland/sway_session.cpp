@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -133,6 +134,8 @@ void SwaySession::EnsureResident(const std::vector<std::string>& launcherEnviron
                                       sizeof socket)) {
         return;
     }
+    // The instance before may have left its socket: only the new one's counts.
+    fs::remove(socket);
     resident_ = std::make_unique<ChildProcess>(ChildSpec{{QUORVEL_PROGRAM, "--resident"},
                                                          environment,
                                                          folder_.path() + "/program.log",
