@@ -45,6 +45,22 @@ std::uint32_t FirstNumber(const std::string& text) {
     return 0;
 }
 
+// The window manager of the session: openbox, or the one QUORVEL_E2E_WINDOW_MANAGER names.
+std::vector<std::string> WindowManager() {
+    const char* name = std::getenv("QUORVEL_E2E_WINDOW_MANAGER");
+    const std::string chosen = name != nullptr ? name : "";
+    if (chosen == "fluxbox") {
+        return {"fluxbox"};
+    }
+    if (chosen == "xfwm4") {
+        return {"xfwm4", "--compositor=off", "--sm-client-disable"};
+    }
+    if (!chosen.empty() && chosen != "openbox") {
+        throw std::runtime_error("no such window manager for the session: " + chosen);
+    }
+    return {"openbox", "--sm-disable"};
+}
+
 } // namespace
 
 QuorvelSession::QuorvelSession()
@@ -60,7 +76,7 @@ QuorvelSession::QuorvelSession()
                                      {"DISPLAY=" + display, "HOME=" + root() + "/home",
                                       "XDG_CONFIG_HOME=" + root() + "/openbox"});
           },
-          root() + "/openbox.log", Patience),
+          root() + "/openbox.log", Patience, WindowManager()),
       watch_(std::make_unique<BellWindowWatch>(desktop_.display())) {
     if (const char* resident = std::getenv("QUORVEL_E2E_RESIDENT");
         resident != nullptr && *resident != '\0') {

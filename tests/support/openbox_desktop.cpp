@@ -50,15 +50,14 @@ bool HasWindowManager(const std::string& display) {
 }
 
 OpenboxDesktop::OpenboxDesktop(const EnvironmentFor& openboxEnvironment, const std::string& logPath,
-                               std::chrono::seconds patience)
-    : openbox_(ChildSpec{{"openbox", "--sm-disable"},
-                         openboxEnvironment(server_.display()),
-                         logPath,
-                         std::nullopt}) {
+                               std::chrono::seconds patience,
+                               const std::vector<std::string>& windowManager)
+    : openbox_(
+          ChildSpec{windowManager, openboxEnvironment(server_.display()), logPath, std::nullopt}) {
     const auto deadline = ChildProcess::Clock::now() + patience;
     while (!HasWindowManager(server_.display())) {
         if (ChildProcess::Clock::now() > deadline || !openbox_.Running()) {
-            throw std::runtime_error("openbox did not come up");
+            throw std::runtime_error(windowManager.front() + " did not come up");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

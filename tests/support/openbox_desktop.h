@@ -19,8 +19,10 @@ public:
     using EnvironmentFor = std::function<std::vector<std::string>(const std::string& display)>;
 
     // Throws std::runtime_error when the server or openbox did not come up within `patience`.
+    // `windowManager`: another window manager's command line in openbox's place.
     OpenboxDesktop(const EnvironmentFor& openboxEnvironment, const std::string& logPath,
-                   std::chrono::seconds patience);
+                   std::chrono::seconds patience,
+                   const std::vector<std::string>& windowManager = {"openbox", "--sm-disable"});
     OpenboxDesktop(const OpenboxDesktop&) = delete;
     OpenboxDesktop& operator=(const OpenboxDesktop&) = delete;
     ~OpenboxDesktop() = default;
