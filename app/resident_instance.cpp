@@ -9,6 +9,7 @@
 #include "platform/services/platform_services.h"
 #include "platform/sound/lazy_cue_player.h"
 #include "platform/xcb/startup_notification.h"
+#include "platform/xcb/xlib_request_records.h"
 #include "ui/about/about_window.h"
 #include "ui/main/capture_window.h"
 #include "ui/main/window_pictures.h"
@@ -193,6 +194,7 @@ private:
         // The pictures of a run are made anew by the next, under new keys: what the toolkit
         // cached of them would only pile up to the cache's limit.
         QPixmapCache::clear();
+        LetXlibCatchUp();
         // What the run freed goes back to the system, so an instance that sleeps holds only
         // what it keeps.
         ::malloc_trim(0);
