@@ -9,7 +9,9 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -65,6 +67,55 @@ void WriteRecord(int fd, const Record& record) {
         [[maybe_unused]] const ssize_t wrote =
             ::pwrite(fd, text, static_cast<std::size_t>(length), 0);
     }
+}
+
+// The append journal the instance locks for the whole of each append, where the window program
+// puts it ($XDG_STATE_HOME, else ~/.local/state).
+bool JournalPath(char* out, std::size_t capacity) {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    int length = 0;
+    if (state != nullptr && state[0] == '/') {
+        length = std::snprintf(out, capacity, "%s/Quorvel/append.journal", state);
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+        length = std::snprintf(out, capacity, "%s/.local/state/Quorvel/append.journal", home);
+    } else {
+        return false;
+    }
+    return length > 0 && static_cast<std::size_t>(length) < capacity;
+}
+
+// True while process `pid` holds its lock on the append journal: it is in the middle of a save
+// (a large one to a slow disk keeps its loop busy for seconds), and an end now would tear the
+// record. Read from /proc/locks, so the launcher never takes the lock itself, not even for a
+// moment that could make the save wait.
+bool SavingNow(long pid) {
+    char path[4096];
+    struct stat journal {};
+    if (!JournalPath(path, sizeof path) || ::stat(path, &journal) != 0) {
+        return false;
+    }
+    std::FILE* locks = std::fopen("/proc/locks", "re");
+    if (locks == nullptr) {
+        return false;
+    }
+    bool saving = false;
+    char line[256];
+    while (!saving && std::fgets(line, sizeof line, locks) != nullptr) {
+        // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's line starts "1: ->".
+        char kind[16];
+        long holder = 0;
+        unsigned int deviceMajor = 0;
+        unsigned int deviceMinor = 0;
+        unsigned long inode = 0;
+        if (std::sscanf(line, "%*d: %15s %*s %*s %ld %x:%x:%lu", kind, &holder, &deviceMajor,
+                        &deviceMinor, &inode) == 5 &&
+            std::strcmp(kind, "FLOCK") == 0 && holder == pid && inode == journal.st_ino &&
+            deviceMajor == major(journal.st_dev) && deviceMinor == minor(journal.st_dev)) {
+            saving = true;
+        }
+    }
+    std::fclose(locks);
+    return saving;
 }
 
 bool GoneWithin(int pidfd, int milliseconds) {
@@ -125,7 +176,9 @@ void NoteUnanswered(const char* socketPath, int connection) {
         record = {peer.pid, 0, now};
     }
     ++record.strikes;
-    const bool hung = record.strikes >= StrikesToEnd && now - record.firstAt >= HungMilliseconds();
+    // An instance in the middle of a save is busy, not hung: it is asked again at the next start.
+    const bool hung = record.strikes >= StrikesToEnd &&
+                      now - record.firstAt >= HungMilliseconds() && !SavingNow(record.pid);
     if (hung) {
         // Other launchers do not wait on the record while this one waits for the end.
         ::unlink(path);

@@ -6,7 +6,8 @@
 // starts in a row, the first at least QUORVEL_RESIDENT_HUNG_MS (5 s) before, the launcher ends
 // it, so that its service brings up a new one and the cold start that follows, and every later
 // start, does not meet it again. An instance that accepts a connection clears the record
-// (ResidentListener), so one that was only slow for a moment keeps running.
+// (ResidentListener), so one that was only slow for a moment keeps running; one that holds its
+// lock on the append journal is saving, and is not ended in the middle of it.
 //
 // Ending it: SIGTERM, then SIGCONT so that a stopped instance takes it, and leaves as on the
 // close command (a showing window's note stored); a stuck one ends by its own grace alarm. Only

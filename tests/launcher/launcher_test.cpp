@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -44,6 +46,8 @@ protected:
     }
 
     std::string runtime() const { return root_.path() + "/run"; }
+    std::string state() const { return root_.path() + "/state"; }
+    std::string journal() const { return state() + "/Quorvel/append.journal"; }
     std::string socketPath() const { return runtime() + "/quorvel/resident-x:99"; }
     std::string WindowProgramArguments() const {
         const std::string path = root_.path() + "/quorvel-window.args";
@@ -55,10 +59,11 @@ protected:
         std::vector<std::string> argv{root_.path() + "/quorvel"};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         std::vector<std::string> environment = test::EnvironmentWith(
-            {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QUORVEL_RESIDENT_WAIT_MS",
-             "XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"},
-            {"DISPLAY=:99", "XDG_RUNTIME_DIR=" + runtime(), "XDG_ACTIVATION_TOKEN=token-1",
-             "DESKTOP_STARTUP_ID=launch-1_TIME42"});
+            {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "XDG_STATE_HOME",
+             "QUORVEL_RESIDENT_WAIT_MS", "XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID",
+             "QUORVEL_SELECTION", "QUORVEL_RESIDENT_HUNG_MS"},
+            {"DISPLAY=:99", "XDG_RUNTIME_DIR=" + runtime(), "XDG_STATE_HOME=" + state(),
+             "XDG_ACTIVATION_TOKEN=token-1", "DESKTOP_STARTUP_ID=launch-1_TIME42"});
         environment.insert(environment.end(), extra.begin(), extra.end());
         return std::make_unique<ChildProcess>(
             ChildSpec{argv, environment, root_.path() + "/launcher.log", std::nullopt});
@@ -257,7 +262,8 @@ TEST_F(LauncherTest, AnInstanceThatClosesOnTheMessageGivesAColdStart) {
 // stopped (SIGSTOP) or stuck one does.
 class StoppedResident {
 public:
-    explicit StoppedResident(const std::string& path) {
+    // `saving`: it holds its lock on this append journal, as in the middle of a save.
+    explicit StoppedResident(const std::string& path, const std::string& saving = {}) {
         int ready[2];
         if (::pipe(ready) != 0) {
             throw std::runtime_error("no pipe");
@@ -266,7 +272,10 @@ public:
         if (pid_ == 0) {
             ::close(ready[0]);
             ResidentListener listener;
-            const char state = listener.Open(path).empty() ? 'y' : 'n';
+            const int journal =
+                saving.empty() ? -1 : ::open(saving.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            const bool locked = saving.empty() || ::flock(journal, LOCK_EX) == 0;
+            const char state = listener.Open(path).empty() && locked ? 'y' : 'n';
             [[maybe_unused]] const ssize_t told = ::write(ready[1], &state, 1);
             for (;;) {
                 ::pause();
@@ -334,6 +343,17 @@ TEST_F(LauncherTest, AnInstanceThatOnlyJustWentUnansweredIsLeftRunning) {
         EXPECT_EQ(End(*launcher).code, WindowProgramStatus);
     }
     EXPECT_FALSE(slow.Ended());
+}
+
+TEST_F(LauncherTest, AnInstanceInTheMiddleOfASaveIsNotEnded) {
+    // A large save to a slow disk keeps the instance from answering for as long as it takes.
+    fs::create_directories(state() + "/Quorvel");
+    StoppedResident saving(socketPath(), journal());
+    for (int start = 1; start <= 4; ++start) {
+        auto launcher = Launch({"start"}, {"QUORVEL_RESIDENT_HUNG_MS=0"});
+        EXPECT_EQ(End(*launcher).code, WindowProgramStatus);
+    }
+    EXPECT_FALSE(saving.Ended()) << "ended in the middle of a save";
 }
 
 TEST(ResidentListener, ASecondInstanceForTheDisplayIsRefusedAndAStaleSocketReplaced) {
