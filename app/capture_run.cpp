@@ -19,8 +19,7 @@ CaptureRun::CaptureRun(std::string sourceText, ProcessControl* process, KeptForR
       os_(MakePlatformServices()), settingsFile_(QSettingsStore::DefaultFilePath()),
       store_(settingsFile_, QString::fromUtf8(SettingsSection.data(),
                                               static_cast<qsizetype>(SettingsSection.size()))),
-      kept_(std::move(kept)), ownCuePlayer_(kept_.cues != nullptr ? nullptr : MakeCuePlayer()),
-      cuePlayer_(kept_.cues != nullptr ? *kept_.cues : *ownCuePlayer_),
+      kept_(std::move(kept)), cuePlayer_(MakeCuePlayer()),
       process_(process != nullptr ? *process : *os_.process) {}
 
 CaptureRun::~CaptureRun() {
@@ -39,7 +38,7 @@ void CaptureRun::BuildWindows() {
                            QStringLiteral("/Quorvel_skin.jpg")};
     form_ = std::make_unique<CaptureWindow>(
         CaptureWindowServices{store_, *os_.clipboard, *os_.clock, *os_.files, beeper_, process_,
-                              cuePlayer_, urls_, folderDialog_},
+                              *cuePlayer_, urls_, folderDialog_},
         std::move(start), kept_.pictures);
     CaptureWindow& form = *form_;
     about_ = std::make_unique<AboutWindow>(

@@ -17,10 +17,11 @@ class CuePlayer;
 class WindowPictures;
 
 // What a resident instance keeps from one run to the next, made once; a cold start passes none
-// and its run makes its own.
+// and its run makes its own. Not the cue player: the sound module it loads stays loaded
+// (RTLD_NODELETE), and a player of the run's own closes its audio stream with the run, so that
+// none is left open while the instance sleeps.
 struct KeptForRuns {
     std::shared_ptr<WindowPictures> pictures; // the skin and the icon, for the screen's scale
-    CuePlayer* cues = nullptr;                // the sounds, loaded at the first cue of any run
 };
 
 // One run: the services that hold a run's state (the clipboard's snapshot, the settings read
@@ -48,8 +49,7 @@ private:
     QSettingsStore store_;
     QtBeeper beeper_;
     KeptForRuns kept_;
-    std::unique_ptr<CuePlayer> ownCuePlayer_;
-    CuePlayer& cuePlayer_;
+    std::unique_ptr<CuePlayer> cuePlayer_;
     QtFolderDialog folderDialog_;
     DesktopUrlOpener urls_;
     ProcessControl& process_;

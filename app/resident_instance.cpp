@@ -7,7 +7,6 @@
 #include "platform/qt/instance_lock_path.h"
 #include "platform/qt/log_category.h"
 #include "platform/services/platform_services.h"
-#include "platform/sound/lazy_cue_player.h"
 #include "platform/xcb/startup_notification.h"
 #include "platform/xcb/xlib_request_records.h"
 #include "ui/about/about_window.h"
@@ -35,8 +34,7 @@ constexpr std::chrono::seconds PendingLimit{2};
 
 class ResidentInstance final : public QObject {
 public:
-    explicit ResidentInstance(ResidentListener& listener)
-        : listener_(listener), cues_(MakeCuePlayer()) {
+    explicit ResidentInstance(ResidentListener& listener) : listener_(listener) {
         // Made now, while nobody waits: the first activation finds the skin ready.
         PicturesForTheScreen().Skin();
         accepting_ = std::make_unique<QSocketNotifier>(listener_.fd(), QSocketNotifier::Read);
@@ -130,9 +128,8 @@ private:
             std::make_unique<QSocketNotifier>(connection->fd(), QSocketNotifier::Read);
         connect(active->notifier.get(), &QSocketNotifier::activated, this,
                 [this] { ReadActive(); });
-        active->run =
-            std::make_unique<CaptureRun>(request.sourceText, active->end.get(),
-                                         KeptForRuns{PicturesForTheScreenShared(), cues_.get()});
+        active->run = std::make_unique<CaptureRun>(request.sourceText, active->end.get(),
+                                                   KeptForRuns{PicturesForTheScreenShared()});
         active->connection = std::move(connection);
         active_ = std::move(active);
         CaptureRun& run = *active_->run;
@@ -221,8 +218,7 @@ private:
     WindowPictures& PicturesForTheScreen() { return *PicturesForTheScreenShared(); }
 
     ResidentListener& listener_;
-    // Kept from run to run: the sounds, loaded at the first cue of any run, and the pictures.
-    std::unique_ptr<CuePlayer> cues_;
+    // Kept from run to run: the pictures for the screen's scale.
     std::shared_ptr<WindowPictures> pictures_;
     std::unique_ptr<QSocketNotifier> accepting_;
     std::list<Pending> pending_;
