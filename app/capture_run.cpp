@@ -13,13 +13,14 @@
 
 namespace quorvel {
 
-CaptureRun::CaptureRun(std::string sourceText, ProcessControl* process)
+CaptureRun::CaptureRun(std::string sourceText, ProcessControl* process, KeptForRuns kept)
     : sourceText_(std::move(sourceText)),
       // The clipboard's owner may take a while with a large text: the services ask it first.
       os_(MakePlatformServices()), settingsFile_(QSettingsStore::DefaultFilePath()),
       store_(settingsFile_, QString::fromUtf8(SettingsSection.data(),
                                               static_cast<qsizetype>(SettingsSection.size()))),
-      cuePlayer_(MakeCuePlayer()), process_(process != nullptr ? *process : *os_.process) {}
+      kept_(std::move(kept)), cuePlayer_(MakeCuePlayer()),
+      process_(process != nullptr ? *process : *os_.process) {}
 
 CaptureRun::~CaptureRun() {
     // The About window has the capture window as its parent: it goes first.
@@ -38,7 +39,7 @@ void CaptureRun::BuildWindows() {
     form_ = std::make_unique<CaptureWindow>(
         CaptureWindowServices{store_, *os_.clipboard, *os_.clock, *os_.files, beeper_, process_,
                               *cuePlayer_, urls_, folderDialog_},
-        std::move(start));
+        std::move(start), kept_.pictures);
     CaptureWindow& form = *form_;
     about_ = std::make_unique<AboutWindow>(
         [&form](std::string_view cue) { form.PlaySoundCue(cue); }, urls_, &form);

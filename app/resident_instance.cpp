@@ -8,8 +8,10 @@
 #include "platform/qt/log_category.h"
 #include "platform/services/platform_services.h"
 #include "platform/xcb/startup_notification.h"
+#include "platform/xcb/xlib_request_records.h"
 #include "ui/about/about_window.h"
 #include "ui/main/capture_window.h"
+#include "ui/main/window_pictures.h"
 
 #include <QApplication>
 #include <QPixmapCache>
@@ -33,6 +35,8 @@ constexpr std::chrono::seconds PendingLimit{2};
 class ResidentInstance final : public QObject {
 public:
     explicit ResidentInstance(ResidentListener& listener) : listener_(listener) {
+        // Made now, while nobody waits: the first activation finds the skin ready.
+        PicturesForTheScreen().Skin();
         accepting_ = std::make_unique<QSocketNotifier>(listener_.fd(), QSocketNotifier::Read);
         connect(accepting_.get(), &QSocketNotifier::activated, this, [this] { Accept(); });
     }
@@ -104,7 +108,7 @@ private:
         auto lock = std::make_unique<FlockInstanceLock>(InstanceLockPath());
         // A window already showing, or a cold start's: as a second start, nothing happens.
         if (active_ != nullptr || stopping_ || !lock->TryAcquire()) {
-            connection->Send(0);
+            connection->SendStatus(0);
             return;
         }
         const ResidentConnection::Request& request = connection->request();
@@ -114,11 +118,9 @@ private:
                                        << QString::fromStdString(request.workingFolder);
         }
         // The compositor's permission to take the focus: Qt reads it when the window is made.
-        if (request.activationToken.empty()) {
-            qunsetenv("XDG_ACTIVATION_TOKEN");
-        } else {
-            qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(request.activationToken));
-        }
+        PutEnvironment("XDG_ACTIVATION_TOKEN", request.activationToken);
+        // The selection quorvel-grab chose: the run's clipboard reader reads it when it is made.
+        PutEnvironment("QUORVEL_SELECTION", request.selection);
         auto active = std::make_unique<Active>();
         active->lock = std::move(lock);
         active->end = std::make_unique<ActivationEnd>([this] { EndActivation(); });
@@ -126,11 +128,19 @@ private:
             std::make_unique<QSocketNotifier>(connection->fd(), QSocketNotifier::Read);
         connect(active->notifier.get(), &QSocketNotifier::activated, this,
                 [this] { ReadActive(); });
-        active->run = std::make_unique<CaptureRun>(request.sourceText, active->end.get());
+        active->run = std::make_unique<CaptureRun>(request.sourceText, active->end.get(),
+                                                   KeptForRuns{PicturesForTheScreenShared()});
         active->connection = std::move(connection);
         active_ = std::move(active);
         CaptureRun& run = *active_->run;
         run.BuildWindows();
+        // The line a cold start prints on its standard output goes to the launcher's, at once,
+        // as the cold start prints it at the save.
+        connect(&run.window(), &CaptureWindow::saved, this, [this](const QString& where) {
+            if (active_ != nullptr) {
+                active_->connection->SendSavedLine(where.toStdString());
+            }
+        });
         run.window().Load();
         // The launch's startup id on the window before it maps, as Qt puts a started
         // program's: the window manager's focus rule then sees a new launch, not an old process.
@@ -178,11 +188,12 @@ private:
         std::unique_ptr<Active> finished = std::move(active_);
         std::unique_ptr<ResidentConnection> connection = std::move(finished->connection);
         finished.reset(); // the run's windows, services and lock
-        connection->Send(0);
+        connection->SendStatus(0);
         connection.reset();
         // The pictures of a run are made anew by the next, under new keys: what the toolkit
         // cached of them would only pile up to the cache's limit.
         QPixmapCache::clear();
+        LetXlibCatchUp();
         // What the run freed goes back to the system, so an instance that sleeps holds only
         // what it keeps.
         ::malloc_trim(0);
@@ -191,7 +202,26 @@ private:
         }
     }
 
+    static void PutEnvironment(const char* name, const std::string& value) {
+        if (value.empty()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, QByteArray::fromStdString(value));
+        }
+    }
+
+    // The skin and icon for the screen's scale as it is now; made anew only when it changed.
+    const std::shared_ptr<WindowPictures>& PicturesForTheScreenShared() {
+        if (pictures_ == nullptr || pictures_->scale() != qApp->devicePixelRatio()) {
+            pictures_ = std::make_shared<WindowPictures>();
+        }
+        return pictures_;
+    }
+    WindowPictures& PicturesForTheScreen() { return *PicturesForTheScreenShared(); }
+
     ResidentListener& listener_;
+    // Kept from run to run: the pictures for the screen's scale.
+    std::shared_ptr<WindowPictures> pictures_;
     std::unique_ptr<QSocketNotifier> accepting_;
     std::list<Pending> pending_;
     std::unique_ptr<Active> active_;

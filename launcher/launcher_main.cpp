@@ -3,6 +3,7 @@
 // program by exec, so a start without a resident instance costs one failed connect. It links
 // only the C library: loading Qt is what a resident instance saves.
 
+#include "launcher/unanswered_resident.h"
 #include "platform/posix/resident_protocol.h"
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <time.h>
 #include <unistd.h>
@@ -30,6 +32,7 @@ char g_windowProgram[4096];
 char g_sourceText[resident::MaxMessageBytes];
 char g_workingFolder[4096];
 char g_message[resident::MaxMessageBytes];
+char g_report[resident::SavedLineHeaderBytes + resident::MaxSavedLineBytes];
 
 volatile sig_atomic_t g_endingSignal = 0;
 
@@ -126,9 +129,26 @@ bool WaitFor(int fd, short events, long long deadline) {
     }
 }
 
-// Sends the message and takes the resident instance's Ready within the wait; true when it has
-// been told to go, and the run is now its.
-bool HandOver(int fd, std::size_t length, long long deadline) {
+enum class HandOverResult {
+    Handed,     // told to go: the run is the resident instance's now
+    Unanswered, // it took the connection but said nothing within the wait
+    Failed,     // refused, closed, or not this user's
+};
+
+// The peer's user: a socket another user put in place (a runtime folder others may write to)
+// gets no source text.
+bool PeerIsThisUser(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+           peer.uid == ::geteuid();
+}
+
+// Sends the message and takes the resident instance's Ready within the wait, then tells it to go.
+HandOverResult HandOver(int fd, std::size_t length, long long deadline) {
+    if (!PeerIsThisUser(fd)) {
+        return HandOverResult::Failed;
+    }
     std::size_t sent = 0;
     while (sent < length) {
         const ssize_t wrote = ::send(fd, g_message + sent, length - sent, MSG_NOSIGNAL);
@@ -138,16 +158,16 @@ bool HandOver(int fd, std::size_t length, long long deadline) {
             continue;
         } else if (wrote < 0 && errno == EAGAIN) {
             if (!WaitFor(fd, POLLOUT, deadline)) {
-                return false;
+                return HandOverResult::Unanswered;
             }
         } else {
-            return false;
+            return HandOverResult::Failed;
         }
     }
     unsigned char answer = 0;
     for (;;) {
         if (!WaitFor(fd, POLLIN, deadline)) {
-            return false;
+            return HandOverResult::Unanswered;
         }
         const ssize_t got = ::recv(fd, &answer, 1, 0);
         if (got == 1) {
@@ -156,22 +176,76 @@ bool HandOver(int fd, std::size_t length, long long deadline) {
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
             continue;
         }
-        return false;
+        // Closed unanswered: an instance of another version refuses the message so.
+        return HandOverResult::Failed;
     }
     const unsigned char go = resident::Go;
-    return answer == resident::Ready && ::send(fd, &go, 1, MSG_NOSIGNAL) == 1;
+    return answer == resident::Ready && ::send(fd, &go, 1, MSG_NOSIGNAL) == 1
+               ? HandOverResult::Handed
+               : HandOverResult::Failed;
 }
 
-// The run belongs to the resident instance now: wait for its status. An ending signal is passed
-// on, so the window leaves as a cold start's window would on that signal.
+// A save's line on standard output, as the window program prints it. A reader that went away
+// costs the line only (SIGPIPE is ignored once the run is handed over).
+void PrintSavedLine(std::string_view line) {
+    char end = '\n';
+    iovec parts[2] = {{const_cast<char*>(line.data()), line.size()}, {&end, 1}};
+    std::size_t left = line.size() + 1;
+    int first = 0;
+    while (left > 0) {
+        const ssize_t wrote = ::writev(STDOUT_FILENO, parts + first, 2 - first);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return;
+        }
+        left -= static_cast<std::size_t>(wrote);
+        auto done = static_cast<std::size_t>(wrote);
+        while (first < 2 && done >= parts[first].iov_len) {
+            done -= parts[first].iov_len;
+            ++first;
+        }
+        if (first < 2) {
+            parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + done;
+            parts[first].iov_len -= done;
+        }
+    }
+}
+
+// What has arrived of the report, frame by frame: the lines printed, the status once it is
+// there; -1 while more is to come.
+int TakeReport(std::size_t& used) {
+    for (;;) {
+        const resident::ReportFrame frame = resident::ParseReportFrame({g_report, used});
+        switch (frame.part) {
+        case resident::ReportPart::NeedMore:
+            return -1;
+        case resident::ReportPart::Refused:
+            std::fputs("quorvel: the resident instance's report is not understood\n", stderr);
+            return ResidentLostStatus;
+        case resident::ReportPart::Status:
+            return frame.status;
+        case resident::ReportPart::SavedLine:
+            PrintSavedLine(frame.line);
+            std::memmove(g_report, g_report + frame.length, used - frame.length);
+            used -= frame.length;
+            break;
+        }
+    }
+}
+
+// The run belongs to the resident instance now: print what it reports and wait for its status.
+// An ending signal is passed on, so the window leaves as a cold start's window would on it.
 int AwaitRun(int fd, const sigset_t& unblocked) {
     bool passedOn = false;
+    std::size_t used = 0;
     for (;;) {
         pollfd wait{fd, POLLIN, 0};
         const int ready = ::ppoll(&wait, 1, nullptr, &unblocked);
         if (ready < 0 && errno == EINTR) {
             if (g_endingSignal != 0 && !passedOn) {
-                const unsigned char end = 'E';
+                const unsigned char end = resident::EndAsked;
                 passedOn = ::send(fd, &end, 1, MSG_NOSIGNAL) == 1;
             } else if (g_endingSignal != 0) {
                 // A second signal ends the launcher at once, as it would the program.
@@ -183,10 +257,13 @@ int AwaitRun(int fd, const sigset_t& unblocked) {
         if (ready < 0) {
             return ResidentLostStatus;
         }
-        unsigned char status = 0;
-        const ssize_t got = ::recv(fd, &status, 1, MSG_DONTWAIT);
-        if (got == 1) {
-            return status;
+        const ssize_t got = ::recv(fd, g_report + used, sizeof g_report - used, MSG_DONTWAIT);
+        if (got > 0) {
+            used += static_cast<std::size_t>(got);
+            if (const int status = TakeReport(used); status >= 0) {
+                return status;
+            }
+            continue;
         }
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
             continue;
@@ -211,17 +288,13 @@ int main(int argc, char** argv) {
         ::getcwd(g_workingFolder, sizeof g_workingFolder) == nullptr) {
         BecomeWindowProgram(argv);
     }
-    // A resident instance reads the selection its own start chose: a run that asks for another
-    // (quorvel-grab in a terminal, or --primary) starts cold, so it files the text it asked for.
-    if (*Environment("QUORVEL_SELECTION") != '\0') {
-        BecomeWindowProgram(argv);
-    }
     const char* wayland = Environment("WAYLAND_DISPLAY");
     const resident::Activation activation{{g_sourceText, sourceLength},
                                           g_workingFolder,
                                           *wayland != '\0' ? wayland : Environment("DISPLAY"),
                                           Environment("XDG_ACTIVATION_TOKEN"),
-                                          Environment("DESKTOP_STARTUP_ID")};
+                                          Environment("DESKTOP_STARTUP_ID"),
+                                          Environment("QUORVEL_SELECTION")};
     const std::size_t length = resident::EncodeActivation(activation, g_message, sizeof g_message);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (length == 0 || fd < 0) {
@@ -242,12 +315,19 @@ int main(int argc, char** argv) {
     sigset_t unblocked;
     ::sigprocmask(SIG_BLOCK, &ending, &unblocked);
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket API's own form
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        !HandOver(fd, length, deadline)) {
+    const HandOverResult handOver =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+            ? HandOverResult::Failed
+            : HandOver(fd, length, deadline);
+    if (handOver != HandOverResult::Handed) {
+        if (handOver == HandOverResult::Unanswered) {
+            quorvel::launcher::NoteUnanswered(socketPath, fd);
+        }
         ::close(fd);
         ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
         BecomeWindowProgram(argv);
     }
+    ::signal(SIGPIPE, SIG_IGN);
     struct sigaction action {};
     action.sa_handler = NoteEndingSignal;
     sigemptyset(&action.sa_mask);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -83,6 +84,7 @@ std::string ResidentListener::Open(const std::string& path) {
         return failure;
     }
     path_ = path;
+    unansweredPath_ = UnansweredPath(path);
     fd_ = fd;
     return {};
 }
@@ -100,10 +102,16 @@ int ResidentListener::AcceptFromUser() const {
         socklen_t size = sizeof peer;
         if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
             size == sizeof peer && peer.uid == ::geteuid()) {
+            // Only where a launcher wrote something: one failed call when nothing is there.
+            ::unlink(unansweredPath_.c_str());
             return connection;
         }
         ::close(connection);
     }
+}
+
+std::string ResidentListener::UnansweredPath(const std::string& socketPath) {
+    return socketPath + ".unanswered";
 }
 
 ResidentConnection::~ResidentConnection() {
@@ -121,6 +129,43 @@ bool ResidentConnection::Send(unsigned char byte) const {
         }
         return false;
     }
+}
+
+bool ResidentConnection::SendAll(const char* bytes, std::size_t length) const {
+    // A launcher reads its report at once; one that takes nothing for this long is stuck, and
+    // the run must not wait for it.
+    constexpr int StuckMilliseconds = 1000;
+    std::size_t sent = 0;
+    while (sent < length) {
+        const ssize_t wrote = ::send(fd_, bytes + sent, length - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (wrote > 0) {
+            sent += static_cast<std::size_t>(wrote);
+            continue;
+        }
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd wait{fd_, POLLOUT, 0};
+            if (::poll(&wait, 1, StuckMilliseconds) == 1) {
+                continue;
+            }
+        }
+        return false;
+    }
+    return true;
+}
+
+bool ResidentConnection::SendSavedLine(std::string_view line) const {
+    std::string frame(resident::SavedLineHeaderBytes + line.size(), '\0');
+    const std::size_t length = resident::EncodeSavedLine(line, frame.data(), frame.size());
+    return length != 0 && SendAll(frame.data(), length);
+}
+
+bool ResidentConnection::SendStatus(unsigned char status) const {
+    char frame[resident::StatusFrameBytes];
+    resident::EncodeStatus(status, frame);
+    return SendAll(frame, sizeof frame);
 }
 
 ResidentConnection::Progress ResidentConnection::ReadAvailable() {
@@ -152,8 +197,8 @@ ResidentConnection::Progress ResidentConnection::ReadAvailable() {
             }
             const resident::Activation& activation = parsed.activation;
             request_ = {std::string(activation.sourceText), std::string(activation.workingFolder),
-                        std::string(activation.display), std::string(activation.activationToken),
-                        std::string(activation.startupId)};
+                        std::string(activation.display),    std::string(activation.activationToken),
+                        std::string(activation.startupId),  std::string(activation.selection)};
             bytes_.clear();
             bytes_.shrink_to_fit();
             phase_ = Phase::AwaitingGo;
@@ -167,7 +212,7 @@ ResidentConnection::Progress ResidentConnection::ReadAvailable() {
             return Progress::Go;
         case Phase::Running:
             // An ending signal the launcher passed on; anything else means nothing here.
-            if (arrived.find('E') != std::string_view::npos) {
+            if (arrived.find(static_cast<char>(resident::EndAsked)) != std::string_view::npos) {
                 return Progress::EndAsked;
             }
             continue;

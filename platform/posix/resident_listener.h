@@ -3,6 +3,7 @@
 #include "platform/posix/resident_protocol.h"
 
 #include <string>
+#include <string_view>
 
 namespace quorvel {
 
@@ -21,11 +22,16 @@ public:
     int fd() const { return fd_; }
 
     // A waiting connection from this user, non-blocking; -1 when none waits. Another user's
-    // connection is closed unanswered.
+    // connection is closed unanswered. An instance that accepts is alive: what launchers wrote
+    // down about it going unanswered (UnansweredPath) is cleared.
     int AcceptFromUser() const;
+
+    // Beside the socket: the launchers' record of starts this instance did not answer.
+    static std::string UnansweredPath(const std::string& socketPath);
 
 private:
     std::string path_;
+    std::string unansweredPath_;
     int fd_ = -1;
     int lockFd_ = -1;
 };
@@ -48,6 +54,7 @@ public:
         std::string display;
         std::string activationToken;
         std::string startupId;
+        std::string selection;
     };
 
     explicit ResidentConnection(int fd) : fd_(fd) {}
@@ -61,9 +68,15 @@ public:
     const Request& request() const { return request_; }
     // False when the launcher is gone.
     bool Send(unsigned char byte) const;
+    // The report's frames (resident_protocol.h). False when the launcher is gone or takes
+    // nothing for a second.
+    bool SendSavedLine(std::string_view line) const;
+    bool SendStatus(unsigned char status) const;
 
 private:
     enum class Phase { Message, AwaitingGo, Running };
+
+    bool SendAll(const char* bytes, std::size_t length) const;
 
     int fd_;
     Phase phase_ = Phase::Message;

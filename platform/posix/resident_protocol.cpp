@@ -50,8 +50,8 @@ std::size_t EncodeActivation(const Activation& activation, char* buffer, std::si
         return 0;
     }
     const std::string_view fields[FieldCount] = {activation.sourceText, activation.workingFolder,
-                                                 activation.display, activation.activationToken,
-                                                 activation.startupId};
+                                                 activation.display,    activation.activationToken,
+                                                 activation.startupId,  activation.selection};
     std::size_t used = HeaderBytes;
     for (const std::string_view field : fields) {
         char length[LengthBytes];
@@ -114,7 +114,7 @@ ParseResult ParseActivation(std::string_view bytes) {
             return result;
         }
     }
-    const Activation activation{fields[0], fields[1], fields[2], fields[3], fields[4]};
+    const Activation activation{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
     if (at != total || activation.workingFolder.empty() || activation.workingFolder[0] != '/' ||
         activation.display.empty()) {
         result.state = ParseState::Refused;
@@ -124,6 +124,59 @@ ParseResult ParseActivation(std::string_view bytes) {
     result.length = total;
     result.activation = activation;
     return result;
+}
+
+std::size_t EncodeSavedLine(std::string_view line, char* buffer, std::size_t capacity) {
+    if (line.size() > MaxSavedLineBytes || capacity < SavedLineHeaderBytes ||
+        line.size() > capacity - SavedLineHeaderBytes) {
+        return 0;
+    }
+    buffer[0] = static_cast<char>(SavedLineFrame);
+    PutLength(buffer + 1, line.size());
+    if (!line.empty()) {
+        std::memcpy(buffer + SavedLineHeaderBytes, line.data(), line.size());
+    }
+    return SavedLineHeaderBytes + line.size();
+}
+
+void EncodeStatus(unsigned char status, char* buffer) {
+    buffer[0] = static_cast<char>(StatusFrame);
+    buffer[1] = static_cast<char>(status);
+}
+
+ReportFrame ParseReportFrame(std::string_view bytes) {
+    ReportFrame frame;
+    if (bytes.empty()) {
+        return frame;
+    }
+    const auto kind = static_cast<unsigned char>(bytes[0]);
+    if (kind == StatusFrame) {
+        if (bytes.size() >= StatusFrameBytes) {
+            frame.part = ReportPart::Status;
+            frame.length = StatusFrameBytes;
+            frame.status = static_cast<unsigned char>(bytes[1]);
+        }
+        return frame;
+    }
+    if (kind != SavedLineFrame) {
+        frame.part = ReportPart::Refused;
+        return frame;
+    }
+    if (bytes.size() < SavedLineHeaderBytes) {
+        return frame;
+    }
+    const std::size_t length = GetLength(bytes.data() + 1);
+    if (length > MaxSavedLineBytes) {
+        frame.part = ReportPart::Refused;
+        return frame;
+    }
+    if (bytes.size() - SavedLineHeaderBytes < length) {
+        return frame;
+    }
+    frame.part = ReportPart::SavedLine;
+    frame.length = SavedLineHeaderBytes + length;
+    frame.line = std::string_view(bytes.data() + SavedLineHeaderBytes, length);
+    return frame;
 }
 
 bool ResidentSocketPath(const char* runtimeFolder, const char* waylandDisplay, const char* display,

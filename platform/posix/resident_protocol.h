@@ -11,29 +11,46 @@
 //   launcher -> resident   Go: show it. A launcher that waited too long for Ready closes the
 //                          connection instead and starts the program itself, so exactly one of
 //                          the two shows a window.
-//   resident -> launcher   the run's exit status, one byte, once the window has gone
+//   resident -> launcher   the run's report, as frames (below): a line for standard output
+//                          for each save, then the run's exit status once the window has gone
+//   launcher -> resident   'E', at most once during the run: the launcher took an ending signal
 //
-// The message: the magic "QRV1", the body's length as 4 bytes little-endian, then the body: five
+// The message: the magic "QRV2", the body's length as 4 bytes little-endian, then the body: six
 // fields, each its length as 4 bytes little-endian and its bytes. The fields: the command line's
-// source text, the working folder, the display, the activation token, the startup id.
+// source text, the working folder, the display, the activation token, the startup id, the
+// selection to read (QUORVEL_SELECTION, may be empty). The magic names the whole exchange's
+// version: either side refuses another one by closing the connection, and a launcher whose
+// connection closes before Ready starts the program itself, so an instance left running across
+// an upgrade costs a cold start, never a run.
+//
+// The report's frames: 'P', a length as 4 bytes little-endian and that many bytes, the line a
+// save prints (where the text went, without its line end), at most MaxSavedLineBytes; 'S' and
+// one byte, the exit status, the last frame.
 //
 // Both sides use this without allocating: the launcher links only the C library.
 namespace quorvel::resident {
 
-inline constexpr char Magic[] = {'Q', 'R', 'V', '1'};
+inline constexpr char Magic[] = {'Q', 'R', 'V', '2'};
 inline constexpr std::size_t HeaderBytes = 8;
-inline constexpr std::size_t FieldCount = 5;
+inline constexpr std::size_t FieldCount = 6;
 // A command line past this goes to a cold start; the resident instance never holds more.
 inline constexpr std::size_t MaxMessageBytes = std::size_t{64} * 1024;
 inline constexpr unsigned char Ready = 'R';
 inline constexpr unsigned char Go = 'G';
-
+inline constexpr unsigned char EndAsked = 'E';
+inline constexpr unsigned char SavedLineFrame = 'P';
+inline constexpr unsigned char StatusFrame = 'S';
+// A save's line past this is not carried (a path is at most a few KiB).
+inline constexpr std::size_t MaxSavedLineBytes = std::size_t{32} * 1024;
+inline constexpr std::size_t SavedLineHeaderBytes = 5;
+inline constexpr std::size_t StatusFrameBytes = 2;
 struct Activation {
     std::string_view sourceText;
     std::string_view workingFolder;   // absolute
     std::string_view display;         // the one the resident instance serves
     std::string_view activationToken; // XDG_ACTIVATION_TOKEN, may be empty
     std::string_view startupId;       // DESKTOP_STARTUP_ID, may be empty
+    std::string_view selection;       // QUORVEL_SELECTION, may be empty
 };
 
 // Writes the message into `buffer`; its length, or 0 when it does not fit in `capacity` or in
@@ -57,6 +74,29 @@ struct ParseResult {
 // absolute, an empty display. Bytes after a complete message are refused too: one message per
 // connection.
 ParseResult ParseActivation(std::string_view bytes);
+
+// Writes a save's line as a frame into `buffer`; its length, or 0 when the line is longer than
+// MaxSavedLineBytes or the frame does not fit in `capacity`.
+std::size_t EncodeSavedLine(std::string_view line, char* buffer, std::size_t capacity);
+// Writes the status frame into `buffer` (StatusFrameBytes).
+void EncodeStatus(unsigned char status, char* buffer);
+
+enum class ReportPart {
+    NeedMore,  // a correct beginning: read on
+    SavedLine, // `line` views into the bytes
+    Status,    // `status` is the run's exit status: the report is over
+    Refused,   // not a report: the resident instance is not one this launcher speaks with
+};
+
+struct ReportFrame {
+    ReportPart part = ReportPart::NeedMore;
+    std::size_t length = 0; // the frame's bytes, for SavedLine and Status
+    std::string_view line;
+    unsigned char status = 0;
+};
+
+// Reads the first frame of the report from the front of `bytes`.
+ReportFrame ParseReportFrame(std::string_view bytes);
 
 // The socket's path, `<runtime>/quorvel/resident-<display>`, into `out`: the Wayland display when
 // there is one, else the X display without its screen number. False when there is no runtime

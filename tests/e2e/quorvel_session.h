@@ -52,6 +52,8 @@ public:
     BellWindowWatch& x() { return *watch_; }
     // Kills the X server as a crash would; the watch goes first, and x() with it.
     void KillServer();
+    // With QUORVEL_E2E_RESIDENT set: the resident instance Launch hands its runs to; else null.
+    ChildProcess* resident() { return resident_.get(); }
 
     // Writes the settings file: "PathSave" is the test's save folder unless `values` names it.
     void WriteSettings(const std::vector<std::pair<std::string, std::string>>& values = {});

@@ -1,5 +1,5 @@
-// The resident message fuzzer's seeds (valid, truncated and hostile messages) and any input it
-// once broke on run through its rules on every build.
+// The resident message and report fuzzers' seeds (valid, truncated and hostile inputs) run
+// through their rules on every build.
 #include "tests/fuzz/resident_message_invariants.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,18 @@ TEST(ResidentCorpus, EveryKeptMessageKeepsTheRules) {
         const std::string input{std::istreambuf_iterator<char>(in),
                                 std::istreambuf_iterator<char>()};
         EXPECT_EQ(BrokenResidentMessageInvariant(input), "") << entry.path().filename();
+        ++inputs;
+    }
+    EXPECT_GT(inputs, 0);
+}
+
+TEST(ResidentCorpus, EveryKeptReportKeepsTheRules) {
+    int inputs = 0;
+    for (const auto& entry : fs::directory_iterator(QUORVEL_FUZZ_REPORT_CORPUS)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string input{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+        EXPECT_EQ(BrokenResidentReportInvariant(input), "") << entry.path().filename();
         ++inputs;
     }
     EXPECT_GT(inputs, 0);

@@ -48,8 +48,8 @@ std::string BrokenResidentMessageInvariant(std::string_view bytes) {
     const resident::ParseResult parsed = resident::ParseActivation(bytes);
     if (parsed.state == ParseState::Complete) {
         const resident::Activation& a = parsed.activation;
-        for (const std::string_view field :
-             {a.sourceText, a.workingFolder, a.display, a.activationToken, a.startupId}) {
+        for (const std::string_view field : {a.sourceText, a.workingFolder, a.display,
+                                             a.activationToken, a.startupId, a.selection}) {
             if (!Inside(field, bytes)) {
                 return "a field views outside the input";
             }
@@ -87,6 +87,51 @@ std::string BrokenResidentMessageInvariant(std::string_view bytes) {
     }
     if (message && !taken && announced.size() == bytes.size()) {
         return "the connection did not take a message";
+    }
+    return {};
+}
+
+std::string BrokenResidentReportInvariant(std::string_view bytes) {
+    // Frame by frame, as the launcher reads a report: each frame is taken whole, inside the
+    // input, and reads back to its bytes; the walk ends.
+    std::string_view left = bytes;
+    while (!left.empty()) {
+        const resident::ReportFrame frame = resident::ParseReportFrame(left);
+        switch (frame.part) {
+        case resident::ReportPart::NeedMore: {
+            const auto kind = static_cast<unsigned char>(left[0]);
+            if (kind == resident::StatusFrame ? left.size() >= resident::StatusFrameBytes
+                                              : kind != resident::SavedLineFrame) {
+                return "a whole frame or a wrong one waits for more";
+            }
+            return {};
+        }
+        case resident::ReportPart::Refused:
+            if (static_cast<unsigned char>(left[0]) == resident::StatusFrame) {
+                return "a status frame was refused";
+            }
+            return {};
+        case resident::ReportPart::Status:
+            if (frame.length != resident::StatusFrameBytes ||
+                frame.status != static_cast<unsigned char>(left[1])) {
+                return "a status frame read wrong";
+            }
+            // The last frame: what follows is not read.
+            return {};
+        case resident::ReportPart::SavedLine: {
+            if (frame.length == 0 || frame.length > left.size() || !Inside(frame.line, left) ||
+                frame.line.size() > resident::MaxSavedLineBytes) {
+                return "a saved line views outside its frame";
+            }
+            std::string again(frame.length, '\0');
+            if (resident::EncodeSavedLine(frame.line, again.data(), again.size()) != frame.length ||
+                again != left.substr(0, frame.length)) {
+                return "a saved line does not read back to its bytes";
+            }
+            left.remove_prefix(frame.length);
+            break;
+        }
+        }
     }
     return {};
 }

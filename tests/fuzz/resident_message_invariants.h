@@ -11,4 +11,9 @@ namespace quorvel::fuzz {
 // connection refuses, waits or takes what the parser says.
 std::string BrokenResidentMessageInvariant(std::string_view bytes);
 
+// Reads `bytes` as a resident instance's report to the launcher, frame by frame. Empty when
+// every rule held: a frame is taken only whole and reads back to its bytes, nothing outside the
+// input is looked at, a wrong frame is refused.
+std::string BrokenResidentReportInvariant(std::string_view bytes);
+
 } // namespace quorvel::fuzz

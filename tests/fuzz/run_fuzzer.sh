@@ -10,7 +10,8 @@ seconds=$3
 shift 3
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(host_message name_rules settings_file values wav_image x_selection)
+    targets=(host_message name_rules resident_message resident_report settings_file values
+        wav_image x_selection)
 fi
 
 sanitizers=address,undefined

@@ -1,8 +1,11 @@
 #!/bin/sh
 # quorvel-grab on a real X server with a window manager: a terminal running a long command, a
 # hung clipboard owner, a window with a title too long for one argument, and the notification
-# of a save on a private session bus. Each case has an Xvfb of its own.
+# of a save on a private session bus. Each case has an Xvfb of its own. With QUORVEL_E2E_RESIDENT
+# set, `quorvel` is the launcher and a resident instance serves the display: the same cases then
+# meet activations, and each checks that the window was the resident instance's.
 # Usage: grab_x11_test.sh CASE GRAB QUORVEL TITLED_WINDOW CLIPBOARD_OWNER NOTIFICATION_SERVER
+#                         [LAUNCHER]
 set -u
 # shellcheck disable=SC2016,SC2034 # the conditions of wait_for are eval'd: they read these later
 case_name=$1
@@ -11,6 +14,8 @@ program=$3
 titled_window=$4
 clipboard_owner=$5
 notification_server=$6
+launcher=${7:-}
+resident_pid=
 
 for tool in Xvfb openbox xterm xdotool xclip xprop; do
     command -v "$tool" > /dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -70,11 +75,24 @@ mkdir -p "$work/bin" "$work/config/Quorvel" "$work/save" "$work/state" "$work/ru
 chmod 700 "$work/runtime"
 cp "$grab_source" "$work/bin/quorvel-grab"
 chmod +x "$work/bin/quorvel-grab"
-ln -s "$program" "$work/bin/quorvel"
+if [ -n "${QUORVEL_E2E_RESIDENT:-}" ]; then
+    ln -s "$launcher" "$work/bin/quorvel"
+else
+    ln -s "$program" "$work/bin/quorvel"
+fi
 printf '[Settings]\nPathSave=%s/\n' "$work/save" > "$work/config/Quorvel/Quorvel.conf"
 export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime"
 export HOME="$work/home" QT_QPA_PLATFORM=xcb LANG=en_US.UTF-8
 unset WAYLAND_DISPLAY LC_ALL LC_MESSAGES QUORVEL_SELECTION
+if [ -n "${QUORVEL_E2E_RESIDENT:-}" ]; then
+    # A loaded test machine may take a while to answer: the launcher is to reach it all the same.
+    export QUORVEL_RESIDENT_WAIT_MS=5000
+    "$work/bin/quorvel" --resident > "$work/resident.log" 2>&1 &
+    resident_pid=$!
+    started "$resident_pid"
+    wait_for '[ -S "$XDG_RUNTIME_DIR/quorvel/resident-x$DISPLAY" ]' ||
+        { cat "$work/resident.log"; echo "the resident instance did not listen"; exit 1; }
+fi
 
 # A stand-in quorvel that records its arguments (one a line) and the selection it was told of.
 fake_quorvel() {
@@ -111,9 +129,19 @@ grab_ended() {
     grab_status=$?
 }
 
+# The program's window has the focus; with a resident instance, it is that instance's window.
+program_active() {
+    wait_for_active quorvel || { fail "the program's window never had the focus: $(cat "$work/err")"; return 1; }
+    if [ -n "$resident_pid" ]; then
+        shown_by=$(xdotool getactivewindow getwindowpid 2> /dev/null)
+        [ "$shown_by" = "$resident_pid" ] ||
+            fail "the window is process ${shown_by:-?}'s, not the resident instance's ($resident_pid)"
+    fi
+}
+
 # Presses Enter in the program's window once it has the focus, and waits for the run to end.
 save_in_program() {
-    wait_for_active quorvel || { fail "the program's window never had the focus: $(cat "$work/err")"; return 1; }
+    program_active || return 1
     xdotool key Return
     grab_ended
 }
@@ -278,7 +306,7 @@ CHECK
         printf 'chosen text' | xclip -selection primary -loops 0 &
         started $!
         run_grab --primary
-        wait_for_active quorvel || { fail "the program's window never had the focus: $(cat "$work/err")"; exit 1; }
+        program_active || exit 1
         xdotool key Escape
         grab_ended || exit 1
         [ "$grab_status" -eq 0 ] || fail "status $grab_status: $(cat "$work/err")"
@@ -292,7 +320,7 @@ CHECK
         started $!
         { "$work/bin/quorvel-grab" --primary 2> "$work/err"; echo "$?" > "$work/status"; } | true &
         started $!
-        wait_for_active quorvel || { fail "the program's window never had the focus: $(cat "$work/err")"; exit 1; }
+        program_active || exit 1
         xdotool key Return
         wait_for '[ -s "$work/status" ]' || { fail "the run did not end"; exit 1; }
         [ "$(cat "$work/status")" -eq 0 ] || fail "status $(cat "$work/status"): $(cat "$work/err")"

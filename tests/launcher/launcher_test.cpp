@@ -9,12 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -42,6 +46,8 @@ protected:
     }
 
     std::string runtime() const { return root_.path() + "/run"; }
+    std::string state() const { return root_.path() + "/state"; }
+    std::string journal() const { return state() + "/Quorvel/append.journal"; }
     std::string socketPath() const { return runtime() + "/quorvel/resident-x:99"; }
     std::string WindowProgramArguments() const {
         const std::string path = root_.path() + "/quorvel-window.args";
@@ -53,10 +59,11 @@ protected:
         std::vector<std::string> argv{root_.path() + "/quorvel"};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         std::vector<std::string> environment = test::EnvironmentWith(
-            {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QUORVEL_RESIDENT_WAIT_MS",
-             "XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"},
-            {"DISPLAY=:99", "XDG_RUNTIME_DIR=" + runtime(), "XDG_ACTIVATION_TOKEN=token-1",
-             "DESKTOP_STARTUP_ID=launch-1_TIME42"});
+            {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "XDG_STATE_HOME",
+             "QUORVEL_RESIDENT_WAIT_MS", "XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID",
+             "QUORVEL_SELECTION", "QUORVEL_RESIDENT_HUNG_MS"},
+            {"DISPLAY=:99", "XDG_RUNTIME_DIR=" + runtime(), "XDG_STATE_HOME=" + state(),
+             "XDG_ACTIVATION_TOKEN=token-1", "DESKTOP_STARTUP_ID=launch-1_TIME42"});
         environment.insert(environment.end(), extra.begin(), extra.end());
         return std::make_unique<ChildProcess>(
             ChildSpec{argv, environment, root_.path() + "/launcher.log", std::nullopt});
@@ -158,20 +165,6 @@ TEST_F(LauncherTest, AResidentInstanceThatDoesNotAnswerGivesAColdStart) {
     EXPECT_EQ(WindowProgramArguments(), "hung\n");
 }
 
-// quorvel-grab asks for the primary selection through the environment, which a resident
-// instance, started before, does not share: such a run never reaches it.
-TEST_F(LauncherTest, ARunAskingForASelectionStartsColdWithoutConnecting) {
-    ResidentListener listening;
-    ASSERT_EQ(listening.Open(socketPath()), "");
-    std::vector<std::string> extra = Generous;
-    extra.emplace_back("QUORVEL_SELECTION=primary");
-    auto launcher = Launch({"terminal"}, extra);
-    EXPECT_EQ(End(*launcher).code, WindowProgramStatus);
-    EXPECT_EQ(WindowProgramArguments(), "terminal\n");
-    pollfd pending{listening.fd(), POLLIN, 0};
-    EXPECT_EQ(::poll(&pending, 1, 0), 0) << "the launcher connected";
-}
-
 TEST_F(LauncherTest, TheResidentWordAloneStartsTheWindowProgramResident) {
     auto launcher = Launch({"--resident"});
     EXPECT_EQ(End(*launcher).code, WindowProgramStatus);
@@ -179,7 +172,7 @@ TEST_F(LauncherTest, TheResidentWordAloneStartsTheWindowProgramResident) {
 }
 
 TEST_F(LauncherTest, TheRunIsHandedOverAndItsStatusIsTheLaunchers) {
-    FakeResident resident(socketPath(), [](ResidentConnection& run) { run.Send(42); });
+    FakeResident resident(socketPath(), [](ResidentConnection& run) { run.SendStatus(42); });
     auto launcher = Launch({"https://example.org/", "two words"}, Generous);
     const ChildExit end = End(*launcher);
     EXPECT_TRUE(end.exited);
@@ -201,7 +194,7 @@ TEST_F(LauncherTest, AnEndingSignalIsPassedOnAndTheRunEndsAsTheResidentSays) {
         while (::poll(&wait, 1, 20000) == 1 &&
                run.ReadAvailable() != ResidentConnection::Progress::EndAsked) {
         }
-        run.Send(0);
+        run.SendStatus(0);
     });
     launcher = Launch({"signalled"}, Generous);
     const ChildExit end = End(*launcher);
@@ -217,6 +210,150 @@ TEST_F(LauncherTest, AResidentInstanceLostDuringTheRunIsAFailure) {
     EXPECT_EQ(end.code, ResidentLostStatus);
     EXPECT_NE(test::ReadFileBytes(root_.path() + "/launcher.log").find("resident instance ended"),
               std::string::npos);
+}
+
+TEST_F(LauncherTest, EachSavesLineIsPrintedAsTheWindowProgramPrintsIt) {
+    // Read back from a file: a path may hold any byte but NUL, a line end too.
+    const std::string first = "/home/u/Тексты/Text-02.01.2027-10.00.00.txt";
+    const std::string second = "/home/u/a\nb/" + std::string(5000, 'n') + ".txt";
+    FakeResident resident(socketPath(), [&](ResidentConnection& run) {
+        run.SendSavedLine(first);
+        run.SendSavedLine(second);
+        run.SendStatus(0);
+    });
+    auto launcher =
+        Launch({"saved"}, {"QUORVEL_RESIDENT_WAIT_MS=10000", "QUORVEL_SELECTION=primary"});
+    const ChildExit end = End(*launcher);
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(test::ReadFileBytes(root_.path() + "/launcher.log"), first + "\n" + second + "\n");
+    EXPECT_EQ(resident.request().selection, "primary");
+}
+
+TEST_F(LauncherTest, AReportItDoesNotUnderstandIsAFailure) {
+    // A bare status byte: what an instance of the earlier exchange would send.
+    FakeResident resident(socketPath(), [](ResidentConnection& run) { run.Send(0); });
+    auto launcher = Launch({"old"}, Generous);
+    const ChildExit end = End(*launcher);
+    EXPECT_EQ(end.code, ResidentLostStatus);
+    EXPECT_EQ(WindowProgramArguments(), "(not started)");
+}
+
+TEST_F(LauncherTest, AnInstanceThatClosesOnTheMessageGivesAColdStart) {
+    // So does an instance of another version: it refuses the message by closing.
+    ResidentListener listener;
+    ASSERT_EQ(listener.Open(socketPath()), "");
+    std::thread refuser([&listener] {
+        pollfd wait{listener.fd(), POLLIN, 0};
+        if (::poll(&wait, 1, 20000) == 1) {
+            ResidentConnection connection(listener.AcceptFromUser());
+            pollfd message{connection.fd(), POLLIN, 0};
+            ::poll(&message, 1, 20000);
+            EXPECT_EQ(connection.ReadAvailable(), ResidentConnection::Progress::Ready);
+        }
+    });
+    auto launcher = Launch({"refused"}, Generous);
+    EXPECT_EQ(End(*launcher).code, WindowProgramStatus);
+    EXPECT_EQ(WindowProgramArguments(), "refused\n");
+    refuser.join();
+}
+
+// A resident instance in a process of its own that takes connections and never answers, as a
+// stopped (SIGSTOP) or stuck one does.
+class StoppedResident {
+public:
+    // `saving`: it holds its lock on this append journal, as in the middle of a save.
+    explicit StoppedResident(const std::string& path, const std::string& saving = {}) {
+        int ready[2];
+        if (::pipe(ready) != 0) {
+            throw std::runtime_error("no pipe");
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ResidentListener listener;
+            const int journal =
+                saving.empty() ? -1 : ::open(saving.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            const bool locked = saving.empty() || ::flock(journal, LOCK_EX) == 0;
+            const char state = listener.Open(path).empty() && locked ? 'y' : 'n';
+            [[maybe_unused]] const ssize_t told = ::write(ready[1], &state, 1);
+            for (;;) {
+                ::pause();
+            }
+        }
+        ::close(ready[1]);
+        char state = 'n';
+        const bool told = ::read(ready[0], &state, 1) == 1;
+        ::close(ready[0]);
+        if (!told || state != 'y') {
+            throw std::runtime_error("the stand-in resident instance did not listen");
+        }
+        ::kill(pid_, SIGSTOP);
+    }
+    ~StoppedResident() {
+        if (!Ended()) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    StoppedResident(const StoppedResident&) = delete;
+    StoppedResident& operator=(const StoppedResident&) = delete;
+
+    // True once it has ended (it is reaped then); its wait status in `status`.
+    bool Ended() {
+        if (!status_) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                status_ = status;
+            }
+        }
+        return status_.has_value();
+    }
+    int status() const { return status_.value_or(0); }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+TEST_F(LauncherTest, AHungInstanceIsEndedAtItsThirdUnansweredStartAndEachStartGoesCold) {
+    StoppedResident hung(socketPath());
+    const std::vector<std::string> hungAtOnce{"QUORVEL_RESIDENT_HUNG_MS=0"};
+    for (int start = 1; start <= 3; ++start) {
+        if (start == 3) {
+            EXPECT_FALSE(hung.Ended()) << "ended before its third unanswered start";
+        }
+        auto launcher = Launch({"start " + std::to_string(start)}, hungAtOnce);
+        EXPECT_EQ(End(*launcher).code, WindowProgramStatus) << start;
+        EXPECT_EQ(WindowProgramArguments(), "start " + std::to_string(start) + "\n");
+    }
+    // The launcher waited for it to be gone before it started cold.
+    ASSERT_TRUE(hung.Ended());
+    EXPECT_TRUE(WIFSIGNALED(hung.status()));
+    EXPECT_EQ(WTERMSIG(hung.status()), SIGTERM) << "not ended by the polite signal";
+    EXPECT_NE(test::ReadFileBytes(root_.path() + "/launcher.log").find("ending it"),
+              std::string::npos);
+}
+
+TEST_F(LauncherTest, AnInstanceThatOnlyJustWentUnansweredIsLeftRunning) {
+    StoppedResident slow(socketPath());
+    for (int start = 1; start <= 3; ++start) {
+        // Three starts within the time a hang takes: a loaded machine's pause, not a hang.
+        auto launcher = Launch({"start"}, {"QUORVEL_RESIDENT_HUNG_MS=600000"});
+        EXPECT_EQ(End(*launcher).code, WindowProgramStatus);
+    }
+    EXPECT_FALSE(slow.Ended());
+}
+
+TEST_F(LauncherTest, AnInstanceInTheMiddleOfASaveIsNotEnded) {
+    // A large save to a slow disk keeps the instance from answering for as long as it takes.
+    fs::create_directories(state() + "/Quorvel");
+    StoppedResident saving(socketPath(), journal());
+    for (int start = 1; start <= 4; ++start) {
+        auto launcher = Launch({"start"}, {"QUORVEL_RESIDENT_HUNG_MS=0"});
+        EXPECT_EQ(End(*launcher).code, WindowProgramStatus);
+    }
+    EXPECT_FALSE(saving.Ended()) << "ended in the middle of a save";
 }
 
 TEST(ResidentListener, ASecondInstanceForTheDisplayIsRefusedAndAStaleSocketReplaced) {

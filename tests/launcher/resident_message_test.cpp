@@ -13,7 +13,8 @@ std::string Encode(const Activation& activation) {
     return buffer;
 }
 
-const Activation Typical{"https://example.org/page?q=1 два", "/home/u", ":0", "tok", "id_TIME1"};
+const Activation Typical{
+    "https://example.org/page?q=1 два", "/home/u", ":0", "tok", "id_TIME1", "primary"};
 
 TEST(ResidentMessage, ReadsBackWhatWasWrittenAndNeedsMoreForEachShortPrefix) {
     const std::string message = Encode(Typical);
@@ -26,6 +27,7 @@ TEST(ResidentMessage, ReadsBackWhatWasWrittenAndNeedsMoreForEachShortPrefix) {
     EXPECT_EQ(whole.activation.display, Typical.display);
     EXPECT_EQ(whole.activation.activationToken, Typical.activationToken);
     EXPECT_EQ(whole.activation.startupId, Typical.startupId);
+    EXPECT_EQ(whole.activation.selection, Typical.selection);
     for (std::size_t length = 0; length < message.size(); ++length) {
         EXPECT_EQ(ParseActivation(std::string_view(message).substr(0, length)).state,
                   ParseState::NeedMore)
@@ -34,7 +36,7 @@ TEST(ResidentMessage, ReadsBackWhatWasWrittenAndNeedsMoreForEachShortPrefix) {
 }
 
 TEST(ResidentMessage, AnEmptySourceAndNoTokensAreAMessage) {
-    const ParseResult parsed = ParseActivation(Encode({"", "/", "wayland-0", "", ""}));
+    const ParseResult parsed = ParseActivation(Encode({"", "/", "wayland-0", "", "", ""}));
     ASSERT_EQ(parsed.state, ParseState::Complete);
     EXPECT_EQ(parsed.activation.sourceText, "");
 }
@@ -42,7 +44,7 @@ TEST(ResidentMessage, AnEmptySourceAndNoTokensAreAMessage) {
 TEST(ResidentMessage, ASourceOverTheLimitIsNotWritten) {
     const std::string huge(MaxMessageBytes, 'x');
     char buffer[MaxMessageBytes];
-    EXPECT_EQ(EncodeActivation({huge, "/", ":0", "", ""}, buffer, sizeof buffer), 0U);
+    EXPECT_EQ(EncodeActivation({huge, "/", ":0", "", "", ""}, buffer, sizeof buffer), 0U);
 }
 
 struct RefusedCase {
@@ -71,16 +73,48 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedMessage,
     ::testing::Values(RefusedCase{"WrongMagic", WithByte(Good, 0, 'X')},
                       RefusedCase{"WrongMagicEvenShort", "QRX"},
-                      RefusedCase{"BodyOverTheLimit", std::string("QRV1\xff\xff\xff\x7f", 8)},
+                      RefusedCase{"EarlierVersion", WithByte(Good, 3, '1')},
+                      RefusedCase{"BodyOverTheLimit", std::string("QRV2\xff\xff\xff\x7f", 8)},
                       RefusedCase{"TrailingBytes", Good + "G"},
                       RefusedCase{"FieldLongerThanTheBody", WithByte(Good, 8, '\x7f')},
                       RefusedCase{"BodyLongerThanItsFields",
                                   WithByte(Good + "z", 4, static_cast<char>(Good[4] + 1))},
                       RefusedCase{"NulInTheSource",
-                                  Encode({std::string_view("a\0b", 3), "/", ":0", "", ""})},
-                      RefusedCase{"RelativeFolder", Encode({"", "home", ":0", "", ""})},
-                      RefusedCase{"NoDisplay", Encode({"", "/", "", "", ""})}),
+                                  Encode({std::string_view("a\0b", 3), "/", ":0", "", "", ""})},
+                      RefusedCase{"RelativeFolder", Encode({"", "home", ":0", "", "", ""})},
+                      RefusedCase{"NoDisplay", Encode({"", "/", "", "", "", ""})}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The run's report, resident to launcher: each save's line, then the status.
+TEST(ResidentReport, ASavedLineAndTheStatusReadBackAndEachShortPrefixNeedsMore) {
+    const std::string line = "/home/u/Сохранено/Text-02.01.2027-10.00.00.txt";
+    std::string report(SavedLineHeaderBytes + line.size() + StatusFrameBytes, '\0');
+    const std::size_t lineFrame = EncodeSavedLine(line, report.data(), report.size());
+    ASSERT_EQ(lineFrame, SavedLineHeaderBytes + line.size());
+    EncodeStatus(3, report.data() + lineFrame);
+    const ReportFrame first = ParseReportFrame(report);
+    ASSERT_EQ(first.part, ReportPart::SavedLine);
+    EXPECT_EQ(first.line, line);
+    EXPECT_EQ(first.length, lineFrame);
+    const ReportFrame second = ParseReportFrame(std::string_view(report).substr(lineFrame));
+    ASSERT_EQ(second.part, ReportPart::Status);
+    EXPECT_EQ(second.status, 3);
+    for (std::size_t length = 0; length < lineFrame; ++length) {
+        EXPECT_EQ(ParseReportFrame(std::string_view(report).substr(0, length)).part,
+                  ReportPart::NeedMore)
+            << length;
+    }
+}
+
+TEST(ResidentReport, ALineOverTheLimitIsNeitherWrittenNorRead) {
+    const std::string huge(MaxSavedLineBytes + 1, 'x');
+    std::string buffer(huge.size() + SavedLineHeaderBytes, '\0');
+    EXPECT_EQ(EncodeSavedLine(huge, buffer.data(), buffer.size()), 0U);
+    // Its header alone: refused before the bytes arrive.
+    EXPECT_EQ(ParseReportFrame(std::string("P\x01\x80\x00\x00", 5)).part, ReportPart::Refused);
+    // What an instance of the earlier exchange sent, a bare status byte, is no frame.
+    EXPECT_EQ(ParseReportFrame(std::string(1, '\0')).part, ReportPart::Refused);
+}
 
 struct PathCase {
     const char* name;

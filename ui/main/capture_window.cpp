@@ -5,7 +5,6 @@
 #include "platform/services/key_input.h"
 #include "platform/services/taskbar_hint.h"
 #include "platform/services/window_position.h"
-#include "resources/resource_paths.h"
 #include "settings/setting_declarations.h"
 #include "ui/effects/twips.h"
 #include "ui/effects/window_effects.h"
@@ -24,6 +23,7 @@
 #include "ui/main/typed_keys.h"
 #include "ui/main/window_accessible.h"
 #include "ui/main/window_face.h"
+#include "ui/main/window_pictures.h"
 #include "ui/picker/choose_save_folder.h"
 
 #include <QApplication>
@@ -39,12 +39,12 @@
 
 namespace quorvel {
 
-CaptureWindow::CaptureWindow(CaptureWindowServices services, CaptureWindowStart start)
+CaptureWindow::CaptureWindow(CaptureWindowServices services, CaptureWindowStart start,
+                             std::shared_ptr<WindowPictures> pictures)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), services_(services),
-      start_(std::move(start)), screenReaderWatch_(nullptr, [](void*) {}) {
-    // First, so that it is made while the controls are built.
-    builtInSkin_.emplace(resources::AtScale(resources::SkinPath(), qApp->devicePixelRatio()),
-                         tr("Источник"), tr("Папка"));
+      start_(std::move(start)), screenReaderWatch_(nullptr, [](void*) {}),
+      // First, so that the skin is made while the controls are built.
+      pictures_(pictures != nullptr ? std::move(pictures) : std::make_shared<WindowPictures>()) {
     setAttribute(Qt::WA_QuitOnClose, false);
     PrepareWindowAlpha(this);
     InstallMainWindowAccessibility();
@@ -102,7 +102,7 @@ void CaptureWindow::ConnectParts() {
 
 void CaptureWindow::Load() {
     SetHeightTwips(layout::FoldedHeight);
-    skin_ = SkinFromFiles(builtInSkin_->Picture(), start_.skinFiles);
+    skin_ = SkinFromFiles(pictures_->Skin(), start_.skinFiles);
     update();
     SetTopmost(this, true);
     StartupControls controls(*panel_, *notes_);

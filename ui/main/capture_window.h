@@ -4,7 +4,6 @@
 #include "core/save_capture.h"
 #include "ui/logic/capture_window_logic.h"
 #include "ui/logic/window_layout.h"
-#include "ui/main/built_in_skin.h"
 #include "ui/main/capture_window_services.h"
 #include "ui/main/wait_cursor.h"
 #include "ui/main/window_drag.h"
@@ -30,6 +29,7 @@ class NoteAtExit;
 class NotePanel;
 class SettingsPanel;
 class ThreeStateCheckBox;
+class WindowPictures;
 
 // The capture window: a skinned strip with the name box, folding out to the settings panel or
 // the note pad. It wires its parts to the window logic (ui/logic) and carries out the effects
@@ -37,7 +37,9 @@ class ThreeStateCheckBox;
 class CaptureWindow final : public QWidget {
     Q_OBJECT
 public:
-    CaptureWindow(CaptureWindowServices services, CaptureWindowStart start);
+    // `pictures`: made before, for this screen's scale; null: the window makes its own.
+    CaptureWindow(CaptureWindowServices services, CaptureWindowStart start,
+                  std::shared_ptr<WindowPictures> pictures = nullptr);
     ~CaptureWindow() override;
 
     // The start-up sequence after the instance check: folded height, skin, topmost, the
@@ -130,8 +132,8 @@ private:
     QString failureWords_;
     std::chrono::steady_clock::time_point saveEndStart_;
     QMetaObject::Connection clipboardWatch_;
-    // Being made from the start of the constructor; Load takes it.
-    std::optional<BuiltInSkin> builtInSkin_;
+    // The skin being made from the start of the constructor (Load takes it), and the icon.
+    std::shared_ptr<WindowPictures> pictures_;
     QPixmap skin_;
     WindowDrag drag_;
     bool firstPaintSeen_ = false;

@@ -1,27 +1,21 @@
 // The capture window's strip: its controls at their places in the layout table, their names for
 // screen readers, the focus rules.
-#include "platform/qt/built_in_picture.h"
-#include "resources/resource_paths.h"
 #include "ui/effects/twips.h"
 #include "ui/main/capture_window.h"
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
 #include "ui/main/name_box.h"
 #include "ui/main/panel_style.h"
+#include "ui/main/window_pictures.h"
 
 #include <QCheckBox>
-#include <QIcon>
 
 #include <initializer_list>
 
 namespace quorvel {
 
 void CaptureWindow::SetProgramIcon() {
-    QIcon icon;
-    for (int size : resources::IconSizes) {
-        icon.addPixmap(BuiltInPicture(resources::IconPath(size), resources::IconFormat));
-    }
-    setWindowIcon(icon);
+    setWindowIcon(pictures_->Icon());
 }
 
 void CaptureWindow::NameStripControls() {
