@@ -197,10 +197,24 @@ std::unique_ptr<ChildProcess>
 QuorvelSession::Launch(const std::vector<std::string>& arguments,
                        const std::vector<std::string>& extraEnvironment,
                        std::optional<uid_t> user) {
-    if (resident_ && extraEnvironment != residentExtra_) {
-        StartResident(extraEnvironment);
+    // The launcher's own settings (QUORVEL_RESIDENT_*) are not the program's environment: they
+    // change how the launcher treats the instance, not what the instance must be started with.
+    std::vector<std::string> programEnvironment;
+    bool launcherSettings = false;
+    for (const std::string& variable : extraEnvironment) {
+        if (variable.rfind("QUORVEL_RESIDENT_", 0) == 0) {
+            launcherSettings = true;
+        } else {
+            programEnvironment.push_back(variable);
+        }
     }
-    std::vector<std::string> argv{program_};
+    if (resident_ && programEnvironment != residentExtra_) {
+        StartResident(programEnvironment);
+    }
+    // A test that sets how the launcher treats the instance may mean it to fall back to a cold
+    // start: the real launcher, with the window program beside it.
+    std::vector<std::string> argv{resident_ && launcherSettings ? std::string(QUORVEL_LAUNCHER)
+                                                                : program_};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return std::make_unique<ChildProcess>(
         ChildSpec{argv, ProgramEnvironment(extraEnvironment), root() + "/program.log", user});
