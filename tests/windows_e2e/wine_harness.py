@@ -404,10 +404,33 @@ class Desktop:
             pass
 
     def reset_user_state(self):
-        """Removes what the programs keep for the user: the settings, note and journal folders."""
+        """Removes what the programs keep for the user (the settings, note and journal folders)
+        and the texts in Documents."""
         for folder in (self.appdata("Quorvel"), self.local_appdata("Quorvel")):
             shutil.rmtree(folder, ignore_errors=True)
+        documents = self.documents()
+        for name in os.listdir(documents) if os.path.isdir(documents) else []:
+            path = os.path.join(documents, name)
+            if os.path.isdir(path) and not os.path.islink(path):
+                shutil.rmtree(path)
+            else:
+                os.remove(path)
         self.forget_opened()
+
+    def registry_values(self, key):
+        """The values of registry key `key` (HKCU\\...) as name -> text, or None without the key."""
+        done = subprocess.run(["wine", "reg", "query", key], capture_output=True, env=self.env,
+                              timeout=PATIENCE)
+        if done.returncode != 0:
+            return None
+        values = {}
+        for line in done.stdout.decode("utf-8", errors="replace").splitlines():
+            parts = re.split(r"\s{2,}|\t", line.strip())
+            if len(parts) >= 3 and parts[1].startswith("REG_"):
+                values[parts[0]] = parts[2]
+            elif len(parts) == 2 and parts[1].startswith("REG_"):
+                values[parts[0]] = ""
+        return values
 
 
 def read_text(path):
@@ -475,8 +498,11 @@ def bring_up(fresh_prefix=True):
     if old is not None:
         _stop(old)
     root = tempfile.mkdtemp(prefix="quorvel-wine-")
-    for folder in ("home", "bin", "logs", "scratch"):
+    for folder in ("home/Documents", "home/.config", "bin", "logs", "scratch"):
         os.makedirs(os.path.join(root, folder))
+    # wine links the prefix's Documents to the XDG documents folder: one of its own, not HOME.
+    with open(os.path.join(root, "home/.config/user-dirs.dirs"), "w") as dirs:
+        dirs.write('XDG_DOCUMENTS_DIR="$HOME/Documents"\n')
     for stand_in in ("xdg-open", "xdg-email"):
         path = os.path.join(root, "bin", stand_in)
         with open(path, "w") as script:
