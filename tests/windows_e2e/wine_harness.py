@@ -5,7 +5,8 @@ One desktop per test run: an Xvfb with openbox, a throw-away HOME and one wine p
 user's in the build tree (build-windows/wine-<uid>: a prefix can only be used by the user who
 made it), made afresh with `wineboot -i` and kept warm by `wineserver -p` until the run's end,
 where `wineserver -k` stops it. ctest brings the desktop up and down as a fixture
-(`wine_harness.py up|down BUILD_DIR`); a test script run by hand brings up its own.
+(`wine_harness.py up|down`, the build tree named by QUORVEL_BUILD_DIR); a test script run by hand
+brings up its own, and `wine_harness.py run -- COMMAND...` runs a command (the benchmark) on one.
 
 A test script:
 
@@ -619,11 +620,23 @@ def main():
     sys.exit(0 if result.wasSuccessful() else 1)
 
 
-if __name__ == "__main__":
-    if len(sys.argv) < 2 or sys.argv[1] not in ("up", "down"):
-        sys.stderr.write("usage: wine_harness.py up|down\n")
-        sys.exit(2)
-    if sys.argv[1] == "up":
-        bring_up()
-    else:
+def run_on_desktop(argv):
+    """Runs `argv` with the desktop's environment (its own desktop, brought up and down)."""
+    skip_without_tools()
+    state = bring_up()
+    try:
+        return subprocess.run(argv, env=child_environment(state)).returncode
+    finally:
         bring_down()
+
+
+if __name__ == "__main__":
+    if len(sys.argv) >= 2 and sys.argv[1] == "up":
+        bring_up()
+    elif len(sys.argv) >= 2 and sys.argv[1] == "down":
+        bring_down()
+    elif len(sys.argv) >= 4 and sys.argv[1] == "run" and sys.argv[2] == "--":
+        sys.exit(run_on_desktop(sys.argv[3:]))
+    else:
+        sys.stderr.write("usage: wine_harness.py up | down | run -- COMMAND...\n")
+        sys.exit(2)
