@@ -240,7 +240,7 @@ class WineProgram:
 
     def windows(self, title=None):
         """The program's mapped top-level X windows (wine's _NET_WM_PID is the process's id)."""
-        argv = ["xdotool", "search", "--onlyvisible", "--pid", str(self.pid)]
+        argv = ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.pid)]
         if title is not None:
             argv += ["--name", title]
         return [int(line) for line in self.desktop.tool(argv).split() if line.isdigit()]
