@@ -299,7 +299,7 @@ void AboutWindow::DrawFireFrame() {
     canvas_->Step(grids_, random_);
     ++framesDrawn_;
     if (HDC dc = ::GetDC(picture_)) {
-        canvas_->Blit(dc);
+        canvas_->BlitFlames(dc);
         ::ReleaseDC(picture_, dc);
     }
 }
