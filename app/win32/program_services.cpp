@@ -27,6 +27,18 @@ void WarnSave(const std::string& line) {
     Log("quorvel.save", line, LogLevel::Warning);
 }
 
+// The beep, said in the log too: under wine, and on a machine without sound, nobody hears it.
+class LoggedBeeper final : public Beeper {
+public:
+    void Beep() override {
+        Log("quorvel.ui", "beep");
+        beeper_.Beep();
+    }
+
+private:
+    Win32Beeper beeper_;
+};
+
 #ifndef QUORVEL_HAS_SETTINGS_STORE
 // Until the Windows store is built: reads nothing and keeps nothing, and says so.
 class NoSettingsStore final : public SettingsStore {
@@ -53,7 +65,7 @@ struct ProgramServices::Parts {
     std::unique_ptr<SettingsStore> store;
     Win32BackgroundClipboardReader clipboard;
     Win32SystemClock clock;
-    Win32Beeper beeper;
+    LoggedBeeper beeper;
     Win32ProcessControl process;
 #ifdef QUORVEL_HAS_CUE_PLAYER
     Win32CuePlayer cues;
