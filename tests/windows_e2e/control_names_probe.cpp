@@ -1,7 +1,7 @@
 // Writes, for each control of the running capture window, what a screen reader reads of it: a
 // line "<id>\t<class>\t<window text>\t<accessible name>\t<check state>" in UTF-8 to the file
-// named by its argument. The accessible name is oleacc's (AccessibleObjectFromWindow, accName),
-// or "-" where wine's oleacc gives none.
+// named by its argument, after a line "0\tfocus\t<id of the focused control>". The accessible name
+// is oleacc's (AccessibleObjectFromWindow, accName), or "-" where wine's oleacc gives none.
 #include <windows.h>
 
 #include <oleacc.h>
@@ -75,6 +75,14 @@ int wmain(int argc, wchar_t** argv) {
     if (window == nullptr) {
         return 3;
     }
+    // First the control that holds the keyboard focus, as the window's thread has it.
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof(thread);
+    const DWORD threadId = GetWindowThreadProcessId(window, nullptr);
+    const int focus = GetGUIThreadInfo(threadId, &thread) != 0 && thread.hwndFocus != nullptr
+                          ? GetDlgCtrlID(thread.hwndFocus)
+                          : 0;
+    lines += "0\tfocus\t" + std::to_string(focus) + "\t-\t0\n";
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     EnumChildWindows(window, &EachControl, 0);
     CoUninitialize();
