@@ -108,6 +108,34 @@ class Controls(wh.WineCase):
         self.desktop.click(self.window, *right_arrow)
         wh.wait_for(lambda: qp.opacity(self.desktop, self.window) == 254, "one step from 255")
 
+    def test_name_box_drops_what_the_name_rules_refuse_as_typed_and_pasted(self):
+        name_box = ID["nameBox"]
+        self.desktop.click_control(self.window, "clearNameButton")
+        wh.wait_for(lambda: qp.controls(self.desktop)[name_box][1] == "", "the name cleared")
+        self.desktop.type_text(self.window, "a/b\\c:d*e?f<g>h|iй")
+        wh.wait_for(lambda: qp.controls(self.desktop)[name_box][1] == "abcdefghiй",
+                    "the typed name without the refused characters")
+        self.desktop.set_clipboard("x*y?z")
+        self.desktop.key(self.window, "ctrl+v")
+        wh.wait_for(lambda: qp.controls(self.desktop)[name_box][1] == "abcdefghiйxyz",
+                    "the pasted name without the refused characters")
+        # A paste past the rules' 128 characters keeps what fits.
+        self.desktop.set_clipboard("z" * 300)
+        self.desktop.key(self.window, "ctrl+v")
+        wh.wait_for(lambda: len(qp.controls(self.desktop)[name_box][1]) == 128, "cut to 128")
+
+    def test_wheel_over_the_bar_moves_it(self):
+        self.desktop.click_control(self.window, "settingsButton")
+        wh.wait_for(lambda: self.height() == UNFOLDED, "the settings panel out")
+        x, y = wh.centre(wh.layout()["transparencyBar"])
+        self.desktop.click(self.window, x, y, button=5)  # the wheel towards the user
+        wh.wait_for(lambda: (qp.opacity(self.desktop, self.window) or 255) < 255,
+                    "the opacity down by the wheel")
+        lowered = qp.opacity(self.desktop, self.window)
+        self.desktop.click(self.window, x, y, button=4)
+        wh.wait_for(lambda: (qp.opacity(self.desktop, self.window) or 255) > lowered,
+                    "the opacity up by the wheel")
+
     def test_folder_box_cycles_checked_grayed_unchecked(self):
         for expected in (1, 2, 0, 1):
             self.desktop.click_control(self.window, "folderModeBox")
