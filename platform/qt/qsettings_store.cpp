@@ -14,12 +14,12 @@ Clock& StampClock() {
     return clock;
 }
 
+} // namespace
+
 void LogSettingsWarning(const std::string& text) {
     qCWarning(settingsLog).noquote()
         << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-} // namespace
 
 QSettingsStore::QSettingsStore(const QString& filePath, const QString& group)
     : SettingsFileStore(QFile::encodeName(filePath).toStdString(), group.toStdString(),

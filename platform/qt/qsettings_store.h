@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace quorvel {
 
 // The Qt program's per-user store: the settings file store both programs share, its warnings
@@ -15,5 +17,8 @@ public:
     // The file of the per-user store: $XDG_CONFIG_HOME/Quorvel/Quorvel.conf on Linux.
     static QString DefaultFilePath();
 };
+
+// One line for the quorvel.settings log, as a warning: the sink of the Qt-free settings code.
+void LogSettingsWarning(const std::string& text);
 
 } // namespace quorvel
