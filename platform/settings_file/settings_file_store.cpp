@@ -176,6 +176,9 @@ std::optional<std::string> SettingsFileStore::WithValue(const std::string& text,
 }
 
 bool SettingsFileStore::Store(const std::string& key) {
+    // A key whose store failed goes in with the next one: a value typed while the file could
+    // not be written reaches it as soon as it can be.
+    unstored_.insert(key);
     const SettingsFileRead now = ReadSettingsFile(filePath_);
     std::string text;
     bool everyKey = false; // the file lost this run's earlier writes: put them all in again
@@ -215,16 +218,24 @@ bool SettingsFileStore::Store(const std::string& key) {
             merged = merged ? WithValue(*merged, written) : std::nullopt;
         }
     } else {
-        merged = WithValue(text, key);
+        for (const std::string& pending : unstored_) {
+            merged = merged ? WithValue(*merged, pending) : std::nullopt;
+        }
     }
     if (!merged) {
+        unstored_.clear(); // no room even for an empty value: trying again would not help
         return false;
     }
     if (now.kind == SettingsFileRead::Kind::Regular && *merged == now.bytes) {
         known_ = now.bytes; // it holds the value already: nothing to write
+        unstored_.clear();
         return true;
     }
-    return Replace(*merged);
+    if (!Replace(*merged)) {
+        return false;
+    }
+    unstored_.clear();
+    return true;
 }
 
 bool SettingsFileStore::Replace(const std::string& bytes) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace quorvel {
@@ -26,7 +27,7 @@ namespace quorvel {
 // damaged at that moment is moved aside as at the start, and every key this run wrote goes onto
 // the lines that still read. A value that would make the file larger than the bound is cut.
 // A write that fails leaves the old file whole and says why through `warn`, once until a write
-// works again.
+// works again; the keys it did not store go into the file with the next write that works.
 class SettingsFileStore : public SettingsStore {
 public:
     using Warning = std::function<void(const std::string&)>;
@@ -52,6 +53,7 @@ private:
     bool lastStoreFailed_ = false;
     std::map<std::string, std::string> values_;  // "group/key" -> text, as QSettings names them
     std::map<std::string, std::string> written_; // this run's writes, key -> text
+    std::set<std::string> unstored_;             // keys whose last store failed
     std::string known_; // what the file held when last read or written here: sound, no re-check
 };
 
