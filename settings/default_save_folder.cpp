@@ -31,12 +31,12 @@ bool IsUsersOwnFolder(const std::string& folder) {
 }
 
 std::string DocumentsOrHome(const std::function<void(const std::string&)>& warn) {
-    const std::string documents = DocumentsFolder();
+    std::string documents = DocumentsFolder();
     // A fresh account may have no documents folder yet.
     if (!documents.empty() && MakeFolderPath(documents) && FolderIsWritable(documents)) {
         return documents;
     }
-    const std::string home = HomeFolder();
+    std::string home = HomeFolder();
     if (warn) {
         warn("cannot make the documents folder " + documents + "; texts are saved in " + home);
     }
