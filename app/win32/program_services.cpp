@@ -4,20 +4,15 @@
 #include "platform/win32/win32_log.h"
 #include "platform/win32/win32_program_folder.h"
 #include "platform/win32/win32_recovery_text.h"
+#include "platform/win32/win32_settings_store.h"
+#include "settings/default_save_folder.h"
 
 #include <cstdio>
 #include <utility>
 
-#if __has_include("platform/win32/win32_settings_store.h")
-#include "platform/win32/win32_settings_store.h"
-#define QUORVEL_HAS_SETTINGS_STORE 1
-#endif
 #if __has_include("platform/win32/win32_cue_player.h")
 #include "platform/win32/win32_cue_player.h"
 #define QUORVEL_HAS_CUE_PLAYER 1
-#endif
-#if __has_include("settings/default_save_folder.h") && defined(QUORVEL_SETTINGS_FOR_WINDOWS)
-#include "settings/default_save_folder.h"
 #endif
 
 namespace quorvel::win32 {
@@ -38,18 +33,6 @@ public:
 private:
     Win32Beeper beeper_;
 };
-
-#ifndef QUORVEL_HAS_SETTINGS_STORE
-// Until the Windows store is built: reads nothing and keeps nothing, and says so.
-class NoSettingsStore final : public SettingsStore {
-public:
-    NoSettingsStore() {
-        Log("quorvel.settings", "no settings store: nothing is kept", LogLevel::Warning);
-    }
-    std::string Read(std::string_view) override { return {}; }
-    void Write(std::string_view, std::string_view) override {}
-};
-#endif
 
 #ifndef QUORVEL_HAS_CUE_PLAYER
 class NoCuePlayer final : public CuePlayer {
@@ -82,11 +65,7 @@ ProgramServices::ProgramServices() : parts_(std::make_unique<Parts>()) {
             Log("quorvel.save", DescribeWin32Recovery(recovery), LogLevel::Warning);
         }
     }
-#ifdef QUORVEL_HAS_SETTINGS_STORE
     parts_->store = OpenWin32SettingsStore();
-#else
-    parts_->store = std::make_unique<NoSettingsStore>();
-#endif
 }
 
 ProgramServices::~ProgramServices() = default;
@@ -99,7 +78,10 @@ CaptureWindowServices ProgramServices::WindowServices() {
 CaptureWindowStart ProgramServices::WindowStart(std::string sourceText) {
     CaptureWindowStart start;
     start.sourceText = std::move(sourceText);
-    start.defaultFolderText = Win32ProgramFolder() + "\\";
+    start.defaultFolderText =
+        DefaultSaveFolderText(Win32ProgramFolder(), [](const std::string& why) {
+            Log("quorvel.settings", why, LogLevel::Warning);
+        });
     start.saved = [](const std::string& where) {
         // The one line of standard output, for a script that started the program with one.
         if (HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);

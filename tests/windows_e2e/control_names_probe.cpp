@@ -1,7 +1,8 @@
 // Writes, for each control of the running capture window, what a screen reader reads of it: a
-// line "<id>\t<class>\t<window text>\t<accessible name>\t<check state>" in UTF-8 to the file
-// named by its argument, after a line "0\tfocus\t<id of the focused control>". The accessible name
-// is oleacc's (AccessibleObjectFromWindow, accName), or "-" where wine's oleacc gives none.
+// line "<id>\t<class>\t<window text>\t<accessible name>\t<check state>" in UTF-8 (texts with
+// C escapes) to the file named by its argument, after a line "0\tfocus\t<the focused control's
+// id>". The accessible name is oleacc's (AccessibleObjectFromWindow, accName), or "-" where wine's
+// oleacc gives none.
 #include <windows.h>
 
 #include <oleacc.h>
@@ -53,6 +54,30 @@ std::string AccessibleName(HWND window) {
     return result;
 }
 
+// A field of the line: its backslashes, tabs and line breaks written as C escapes.
+std::string Field(const std::string& text) {
+    std::string field;
+    for (const char c : text) {
+        switch (c) {
+        case '\\':
+            field += "\\\\";
+            break;
+        case '\t':
+            field += "\\t";
+            break;
+        case '\r':
+            field += "\\r";
+            break;
+        case '\n':
+            field += "\\n";
+            break;
+        default:
+            field += c;
+        }
+    }
+    return field;
+}
+
 std::string lines;
 
 BOOL CALLBACK EachControl(HWND control, LPARAM) {
@@ -60,7 +85,7 @@ BOOL CALLBACK EachControl(HWND control, LPARAM) {
     GetClassNameW(control, className, 64);
     const auto check = SendMessageW(control, BM_GETCHECK, 0, 0);
     lines += std::to_string(GetDlgCtrlID(control)) + "\t" + Utf8(className) + "\t" +
-             Utf8(WindowText(control)) + "\t" + AccessibleName(control) + "\t" +
+             Field(Utf8(WindowText(control))) + "\t" + Field(AccessibleName(control)) + "\t" +
              std::to_string(check) + "\n";
     return TRUE;
 }

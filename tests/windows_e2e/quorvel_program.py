@@ -62,8 +62,22 @@ def controls(desktop):
     with open(out, encoding="utf-8") as lines:
         for line in lines:
             fields = line.rstrip("\n").split("\t")
-            table[int(fields[0])] = tuple(fields[1:4]) + (int(fields[4]),)
+            texts = tuple(_unescaped(field) for field in fields[1:4])
+            table[int(fields[0])] = texts + (int(fields[4]),)
     return table
+
+
+def _unescaped(field):
+    escapes = {"\\": "\\", "t": "\t", "r": "\r", "n": "\n"}
+    out, at = [], 0
+    while at < len(field):
+        if field[at] == "\\" and at + 1 < len(field):
+            out.append(escapes.get(field[at + 1], field[at + 1]))
+            at += 2
+        else:
+            out.append(field[at])
+            at += 1
+    return "".join(out)
 
 
 def opacity(desktop, window):
