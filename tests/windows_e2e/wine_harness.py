@@ -5,7 +5,8 @@ One desktop per test run: an Xvfb with openbox, a throw-away HOME and one wine p
 user's in the build tree (build-windows/wine-<uid>: a prefix can only be used by the user who
 made it), made afresh with `wineboot -i` and kept warm by `wineserver -p` until the run's end,
 where `wineserver -k` stops it. ctest brings the desktop up and down as a fixture
-(`wine_harness.py up|down BUILD_DIR`); a test script run by hand brings up its own.
+(`wine_harness.py up|down`, the build tree named by QUORVEL_BUILD_DIR); a test script run by hand
+brings up its own, and `wine_harness.py run -- COMMAND...` runs a command (the benchmark) on one.
 
 A test script:
 
@@ -154,6 +155,52 @@ class Picture:
             out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)))
             out.write(chunk(b"IDAT", zlib.compress(raw, 9)))
             out.write(chunk(b"IEND", b""))
+
+
+def read_png(path):
+    """The picture of an 8-bit RGB or RGBA PNG without interlacing (as the docs' screenshots are)."""
+    import zlib
+    with open(path, "rb") as png:
+        data = png.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(path + " is no PNG")
+    at, idat, header = 8, b"", None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    width, height, depth, colour_type, _, _, interlace = header
+    if depth != 8 or colour_type not in (2, 6) or interlace != 0:
+        raise ValueError("%s: only 8-bit RGB(A) PNGs without interlacing are read" % path)
+    step = 3 if colour_type == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * step
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - step] if i >= step else 0
+            up = previous[i]
+            up_left = previous[i - step] if i >= step else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                guess = left + up - up_left
+                nearest = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                              (abs(guess - up_left), 2, up_left))[2]
+                line[i] = (line[i] + nearest) & 0xFF
+        rows.append([tuple(line[i:i + 3]) for i in range(0, stride, step)])
+        previous = line
+    return Picture(width, height, rows)
 
 
 def read_xwd(data):
@@ -619,11 +666,23 @@ def main():
     sys.exit(0 if result.wasSuccessful() else 1)
 
 
-if __name__ == "__main__":
-    if len(sys.argv) < 2 or sys.argv[1] not in ("up", "down"):
-        sys.stderr.write("usage: wine_harness.py up|down\n")
-        sys.exit(2)
-    if sys.argv[1] == "up":
-        bring_up()
-    else:
+def run_on_desktop(argv):
+    """Runs `argv` with the desktop's environment (its own desktop, brought up and down)."""
+    skip_without_tools()
+    state = bring_up()
+    try:
+        return subprocess.run(argv, env=child_environment(state)).returncode
+    finally:
         bring_down()
+
+
+if __name__ == "__main__":
+    if len(sys.argv) >= 2 and sys.argv[1] == "up":
+        bring_up()
+    elif len(sys.argv) >= 2 and sys.argv[1] == "down":
+        bring_down()
+    elif len(sys.argv) >= 4 and sys.argv[1] == "run" and sys.argv[2] == "--":
+        sys.exit(run_on_desktop(sys.argv[3:]))
+    else:
+        sys.stderr.write("usage: wine_harness.py up | down | run -- COMMAND...\n")
+        sys.exit(2)

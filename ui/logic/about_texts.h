@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/about/about_version.h"
+#include "ui/logic/about_version.h"
 
 #include <string>
 #include <string_view>
