@@ -55,7 +55,7 @@ class Installer(wh.WineCase):
     def plant_users_files(self):
         """What a user has after using the program: settings, note, journal, texts."""
         planted = {
-            self.desktop.appdata("Quorvel", "Quorvel.ini"): "[Settings]\r\nPrefix=Мой-\r\n",
+            self.desktop.appdata("Quorvel", "Quorvel.conf"): "[Settings]\r\nPrefix=Мой-\r\n",
             self.desktop.local_appdata("Quorvel", "append.journal"): "journal",
             self.desktop.documents("Мой-01.01.2027-10.00.00.txt"): "текст\r\n",
         }
