@@ -59,8 +59,15 @@ class Settings(wh.WineCase):
         self.assertEqual(found[ID["prefixBox"]][1], "Мой-")
         self.assertEqual(found[ID["soundsBox"]][3], 1)
         self.unfold(window, "notePadButton")
-        wh.wait_for(lambda: qp.controls(self.desktop)[ID["notePad"]][1] == "заметка\r\nline",
-                    "the note as it was typed")
+        seen = []
+
+        def note_back():
+            seen[:] = [qp.controls(self.desktop)[ID["notePad"]][1]]
+            return seen[0] == "заметка\r\nline"
+        try:
+            wh.wait_for(note_back, "the note as it was typed")
+        except AssertionError:
+            self.fail("the note reads %r; stored: %r" % (seen, wh.read_text(self.settings_file)))
         self.desktop.key(window, "Escape")
         self.assertEqual(program.wait_exit(), 0)
 
