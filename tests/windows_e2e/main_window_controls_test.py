@@ -23,7 +23,7 @@ NAMES = {
     "transparencyLabel": "Прозрачность", "soundsBox": "Звуки", "topmostBox": "Поверх всех окон",
     "aboutButton": "О программе", "timeAndDateBox": "Вставлять время и дату",
     "saveFolderLabel": "Путь сохранения файлов", "saveFolderButton": ">",
-    "nameLabel": "Имя файла",
+    "nameLabel": "Имя файла", "notesLabel": "Заметки",
 }
 FOLDED, UNFOLDED = 88, 229  # pixels at 96 DPI: 1320 and 3430 twips
 
@@ -65,7 +65,9 @@ class Controls(wh.WineCase):
                     self.assertEqual(accessible, name)
         # The name box's label lies right before it, where screen readers look for it.
         order = [control for control in found if control != 0]
-        self.assertEqual(order.index(ID["nameBox"]), order.index(ID["nameLabel"]) + 1)
+        for box, label in (("nameBox", "nameLabel"), ("notePad", "notesLabel"),
+                           ("prefixBox", "prefixLabel"), ("saveFolderBox", "saveFolderLabel")):
+            self.assertEqual(order.index(ID[box]), order.index(ID[label]) + 1, box)
 
     def test_fold_pictures_unfold_and_fold(self):
         self.desktop.click_control(self.window, "settingsButton")

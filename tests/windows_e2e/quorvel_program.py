@@ -13,7 +13,7 @@ CONTROL_IDS = {name: 100 + index for index, name in enumerate((
     "clearNameButton", "pasteNameButton", "saveButton", "homePageButton", "notePadButton",
     "panelHeading", "prefixLabel", "prefixBox", "transparencyLabel", "transparencyBar",
     "soundsBox", "topmostBox", "aboutButton", "timeAndDateBox", "saveFolderLabel",
-    "saveFolderBox", "saveFolderButton", "notePad", "nameLabel"))}
+    "saveFolderBox", "saveFolderButton", "notePad", "nameLabel", "notesLabel"))}
 
 
 def portable_copy(desktop, name="portable"):

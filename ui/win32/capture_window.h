@@ -45,7 +45,8 @@ enum class Control : int {
     SaveFolderBox,
     SaveFolderButton,
     NotePad,
-    NameLabel, // the name box's screen-reader label, out of sight behind it
+    NameLabel,  // the name box's screen-reader label, out of sight behind it
+    NotesLabel, // the note pad's, likewise
     End
 };
 inline constexpr int FirstControl = static_cast<int>(Control::CloseButton);
