@@ -145,5 +145,28 @@ class Controls(wh.WineCase):
                         "the folder box in state %d" % expected)
 
 
+class Scaled(wh.WineCase):
+    """At 150 % and 200 % the window keeps its twips: every size scales, the pictures too."""
+
+    def test_window_and_fold_scale_with_the_dpi(self):
+        for dpi, folded, unfolded, width in ((144, 132, 343, 392), (192, 176, 457, 522)):
+            with self.subTest(dpi=dpi):
+                qp.set_dpi(self, dpi)
+                folder = qp.portable_copy(self.desktop)
+                self.desktop.set_clipboard("text")
+                program = qp.start(self.desktop, folder)
+                window = program.wait_window()
+                self.desktop.activate(window)
+                self.assertEqual(self.desktop.geometry(window)[2:], (width, folded))
+                left, top, w, h = wh.layout()["settingsButton"]
+                scale = dpi / 1440
+                self.desktop.click(window, round((left + w / 2) * scale),
+                                   round((top + h / 2) * scale))
+                wh.wait_for(lambda: self.desktop.geometry(window)[3] == unfolded,
+                            "unfolded at %d DPI" % dpi)
+                self.desktop.key(window, "Escape")
+                self.assertEqual(program.wait_exit(), 0)
+
+
 if __name__ == "__main__":
     wh.main()

@@ -40,6 +40,19 @@ def log_everything(case):
     case.addCleanup(reg, "delete", "HKCU\\Environment", "/v", "QT_LOGGING_RULES", "/f")
 
 
+def set_dpi(case, dpi):
+    """The screen's DPI for the programs `case` starts next, as Windows' display setting keeps it
+    (wine reads it at each start); back to wine's 96 at the end of `case`."""
+    def reg(*argv):
+        subprocess.run(["wine", "reg", *argv], env=case.desktop.env, capture_output=True,
+                       timeout=wh.PATIENCE, check=True)
+    reg("add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+        str(dpi), "/f")
+    case.addCleanup(lambda: subprocess.run(
+        ["wine", "reg", "delete", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/f"],
+        env=case.desktop.env, capture_output=True, timeout=wh.PATIENCE))
+
+
 def saved_files(folder):
     """Every file and folder below `folder` but the program, as relative paths."""
     found = []
