@@ -72,6 +72,8 @@ class Controls(wh.WineCase):
     def test_fold_pictures_unfold_and_fold(self):
         self.desktop.click_control(self.window, "settingsButton")
         wh.wait_for(lambda: self.height() == UNFOLDED, "the settings panel out")
+        # A picture takes no focus: Enter still goes to the name box.
+        self.assertEqual(qp.controls(self.desktop)[0][1], str(ID["nameBox"]))
         self.desktop.click_control(self.window, "notePadButton")
         wh.wait_for(lambda: self.height() == FOLDED, "folded by the note pad's picture")
         self.desktop.click_control(self.window, "notePadButton")
