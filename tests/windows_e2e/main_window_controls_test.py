@@ -116,12 +116,12 @@ class Controls(wh.WineCase):
         name_box = ID["nameBox"]
         self.desktop.click_control(self.window, "clearNameButton")
         wh.wait_for(lambda: qp.controls(self.desktop)[name_box][1] == "", "the name cleared")
-        self.desktop.type_text(self.window, "a/b\\c:d*e?f<g>h|iй")
-        wh.wait_for(lambda: qp.controls(self.desktop)[name_box][1] == "abcdefghiй",
+        self.desktop.type_text(self.window, "a/b\\c:d*e?f<g>h|i")
+        wh.wait_for(lambda: qp.controls(self.desktop)[name_box][1] == "abcdefghi",
                     "the typed name without the refused characters")
-        self.desktop.set_clipboard("x*y?z")
+        self.desktop.set_clipboard("x*y?zй")
         self.desktop.key(self.window, "ctrl+v")
-        wh.wait_for(lambda: qp.controls(self.desktop)[name_box][1] == "abcdefghiйxyz",
+        wh.wait_for(lambda: qp.controls(self.desktop)[name_box][1] == "abcdefghixyzй",
                     "the pasted name without the refused characters")
         # A paste past the rules' 128 characters keeps what fits.
         self.desktop.set_clipboard("z" * 300)
