@@ -5,6 +5,9 @@
 //
 //   quorvel_wine_start_bench QUORVEL_EXE BARE_EXE [--runs=N] [--title=TITLE]
 //                            [--bare-title=TITLE]
+//
+// A third program, the bare window with one line of text ("BARE_EXE text"), shows what of the
+// difference is wine's font set-up, which any window with words pays.
 #include "bench/process/map_focus_watch.h"
 #include "bench/process/statistics.h"
 #include "tests/support/child_process.h"
@@ -33,15 +36,16 @@ constexpr double Goal = 1.2;
 
 struct Program {
     std::string label;
-    std::string exe;
+    std::vector<std::string> command; // after "wine"
     std::string title;
     std::vector<double> toMapMs;
     int missed = 0;
 };
 
 struct Options {
-    Program quorvel{"quorvel.exe", "", "Quorvel", {}, 0};
-    Program bare{"bare Win32 window", "", "Quorvel bare window", {}, 0};
+    Program quorvel{"quorvel.exe", {}, "Quorvel", {}, 0};
+    Program bare{"bare Win32 window", {}, "Quorvel bare window", {}, 0};
+    Program text{"bare window with a line of text", {}, "Quorvel bare window", {}, 0};
     int runs = 20;
 };
 
@@ -64,8 +68,10 @@ Options Parse(int argc, char** argv) {
         throw std::runtime_error("usage: quorvel_wine_start_bench QUORVEL_EXE BARE_EXE [--runs=N] "
                                  "[--title=TITLE] [--bare-title=TITLE]");
     }
-    options.quorvel.exe = fs::absolute(paths[0]).string();
-    options.bare.exe = fs::absolute(paths[1]).string();
+    options.quorvel.command = {fs::absolute(paths[0]).string()};
+    options.bare.command = {fs::absolute(paths[1]).string()};
+    options.text.command = {fs::absolute(paths[1]).string(), "text"};
+    options.text.title = options.bare.title;
     return options;
 }
 
@@ -78,7 +84,9 @@ std::vector<std::string> ThisEnvironment() {
 std::optional<double> StartOnce(const Program& program, MapFocusWatch& watch,
                                 const std::string& logPath) {
     watch.Forget();
-    ChildProcess child(ChildSpec{{"wine", program.exe}, ThisEnvironment(), logPath, {}});
+    std::vector<std::string> argv{"wine"};
+    argv.insert(argv.end(), program.command.begin(), program.command.end());
+    ChildProcess child(ChildSpec{argv, ThisEnvironment(), logPath, {}});
     const auto mapped = watch.WaitForMap(program.title, Clock::now() + MapPatience);
     std::optional<double> ms;
     if (mapped) {
@@ -114,46 +122,65 @@ int Run(int argc, char** argv) {
     }
     MapFocusWatch watch(display);
     const std::string logPath = (fs::temp_directory_path() / "quorvel-wine-bench.log").string();
-    Program* programs[] = {&options.quorvel, &options.bare};
+    std::vector<Program*> programs{&options.quorvel, &options.bare, &options.text};
     for (Program* program : programs) {
         StartOnce(*program, watch, logPath); // warms the page cache and wine's own start
     }
-    // The two in one order, then the other, so that each goes first as often; a round's two
-    // starts share the machine's load of that moment, which is what the paired ratio divides
-    // out.
-    std::vector<double> ours;
-    std::vector<double> theirs;
+    // Every program once a round: in one order, turned by one every second round, and in the
+    // reverse of it the round after, so that each goes first as often as another. A round's
+    // starts share the machine's load of that moment, which the paired ratio divides out.
+    const std::size_t count = programs.size();
+    std::vector<std::vector<std::optional<double>>> rounds;
     for (int run = 0; run < options.runs; ++run) {
-        std::optional<double> measured[2];
-        for (int i = 0; i < 2; ++i) {
-            const int which = run % 2 == 0 ? i : 1 - i;
+        std::vector<std::optional<double>> measured(count);
+        const auto turn = static_cast<std::size_t>(run / 2);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t place = run % 2 == 0 ? i : count - 1 - i;
+            const std::size_t which = (place + turn) % count;
             measured[which] = StartOnce(*programs[which], watch, logPath);
         }
-        for (int which = 0; which < 2; ++which) {
+        for (std::size_t which = 0; which < count; ++which) {
             if (measured[which]) {
                 programs[which]->toMapMs.push_back(*measured[which]);
             } else {
                 ++programs[which]->missed;
             }
         }
-        if (measured[0] && measured[1]) {
-            ours.push_back(*measured[0]);
-            theirs.push_back(*measured[1]);
-        }
+        rounds.push_back(std::move(measured));
     }
+    // quorvel.exe's time over the reference's, in the rounds where both mapped.
+    auto paired = [&](std::size_t reference) {
+        std::vector<double> ours;
+        std::vector<double> theirs;
+        for (const auto& round : rounds) {
+            if (round[0] && round[reference]) {
+                ours.push_back(*round[0]);
+                theirs.push_back(*round[reference]);
+            }
+        }
+        return SummarizeRatios(PairedRatios(ours, theirs));
+    };
 
-    std::cout << options.runs << " rounds, each program once a round in an order reversed every "
-              << "other round, after one warm-up run each, under a running wineserver "
+    std::cout << options.runs << " rounds, each program once a round in an order turned every "
+              << "second round and reversed every other one, after one warm-up run each, under a "
+                 "running wineserver "
               << "(`wineserver -p`) on Xvfb with openbox. exec → mapped is fork/exec of "
               << "`wine PROGRAM` to the MapNotify of its window on the root window. Times in ms: "
-              << "median (min–max). The ratio is paired: quorvel.exe's time over the bare "
-              << "window's in the same round, its median over the rounds [10th–90th "
+              << "median (min–max). The ratio is paired: quorvel.exe's time over the other "
+              << "program's in the same round, its median over the rounds [10th–90th "
               << "percentile].\n\n";
-    std::cout << "| Figure | quorvel.exe | bare Win32 window | Ratio |\n|---|---:|---:|---:|\n";
-    const RatioSummary ratio = SummarizeRatios(PairedRatios(ours, theirs));
-    std::cout << "| exec → window mapped | " << Spread(options.quorvel.toMapMs) << " | "
-              << Spread(options.bare.toMapMs) << " | " << Format(ratio.median, 2) << " ["
-              << Format(ratio.low, 2) << "–" << Format(ratio.high, 2) << "] |\n\n";
+    std::cout << "| Program | exec → window mapped | Ratio of quorvel.exe's |\n|---|---:|---:|\n";
+    for (std::size_t which = 0; which < count; ++which) {
+        std::cout << "| " << programs[which]->label << " | " << Spread(programs[which]->toMapMs)
+                  << " | ";
+        if (which > 0) {
+            const RatioSummary ratio = paired(which);
+            std::cout << Format(ratio.median, 2) << " [" << Format(ratio.low, 2) << "–"
+                      << Format(ratio.high, 2) << "]";
+        }
+        std::cout << " |\n";
+    }
+    std::cout << "\n";
     for (const Program* program : programs) {
         if (program->missed > 0) {
             std::cout << "- " << program->label << ": no window titled \"" << program->title
@@ -161,6 +188,7 @@ int Run(int argc, char** argv) {
                       << " of " << options.runs << " runs.\n";
         }
     }
+    const RatioSummary ratio = paired(1);
     const Summary quorvel = Summarize(options.quorvel.toMapMs);
     const Summary bare = Summarize(options.bare.toMapMs);
     std::cout << "- Target: exec → window mapped at most " << Format(Goal, 1)

@@ -55,7 +55,7 @@ class Installer(wh.WineCase):
     def plant_users_files(self):
         """What a user has after using the program: settings, note, journal, texts."""
         planted = {
-            self.desktop.appdata("Quorvel", "Quorvel.ini"): "[Settings]\r\nPrefix=Мой-\r\n",
+            self.desktop.appdata("Quorvel", "Quorvel.conf"): "[Settings]\r\nPrefix=Мой-\r\n",
             self.desktop.local_appdata("Quorvel", "append.journal"): "journal",
             self.desktop.documents("Мой-01.01.2027-10.00.00.txt"): "текст\r\n",
         }
@@ -127,8 +127,8 @@ class Installer(wh.WineCase):
         self.assertEqual(program.wait_exit(), 0)
         in_own_folder = [name for name in os.listdir(self.install_dir) if name.endswith(".txt")]
         if in_own_folder and os.environ.get("QUORVEL_SETTINGS_FOR_WINDOWS") != "1":
-            message = ("the installed program saved into its own folder: quorvel.exe does not "
-                       "take its default folder from settings/ yet (QUORVEL_SETTINGS_FOR_WINDOWS)")
+            message = ("the installed program saved into its own folder: the Windows build has "
+                       "no settings layer (settings/default_save_folder) yet")
             sys.stderr.write("SKIP: %s\n" % message)
             self.skipTest(message)
         saved = [name for name in os.listdir(self.desktop.documents()) if name.endswith(".txt")]

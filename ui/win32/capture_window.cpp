@@ -86,8 +86,9 @@ bool CaptureWindow::Create() {
         return false;
     }
     // No frame, no task bar button (a tool window), made at the design height: Load folds it
-    // before it is first shown.
-    window_ = ::CreateWindowExW(WS_EX_TOOLWINDOW, ClassName, L"Quorvel",
+    // before it is first shown. Topmost from the start too: wine tells the window manager only
+    // the state a window maps with.
+    window_ = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, ClassName, L"Quorvel",
                                 WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU, 0, 0, 1, 1, nullptr,
                                 nullptr, ::GetModuleHandleW(nullptr), this);
     if (window_ == nullptr) {

@@ -70,6 +70,7 @@ const layout::ControlPlace* PlaceOf(Control control) {
     case Control::SaveFolderButton:
         return &layout::SaveFolderButton;
     case Control::NotePad:
+    case Control::NotesLabel:
         return &layout::NotePad;
     case Control::End:
         break;
@@ -93,6 +94,38 @@ bool IsPictureButton(Control control) {
     }
 }
 
+// A picture button keeps no focus from a click, as the Linux window's click areas: the focus
+// goes back where the user left it (the name box, for Enter) once the click is done, unless the
+// click's handler gave it elsewhere; the button needs it while pressed, or it drops the click.
+constexpr const wchar_t* FocusBefore = L"QuorvelFocusBefore";
+
+LRESULT CALLBACK KeepFocusProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                               DWORD_PTR /*data*/) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (HWND before = ::GetFocus(); before != button) {
+            ::SetPropW(button, FocusBefore, before);
+        }
+        break;
+    case WM_LBUTTONUP: {
+        const LRESULT result = ::DefSubclassProc(button, message, wParam, lParam);
+        auto* before = static_cast<HWND>(::RemovePropW(button, FocusBefore));
+        if (before != nullptr && ::IsWindow(before) != FALSE && ::GetFocus() == button) {
+            ::SetFocus(before);
+        }
+        return result;
+    }
+    case WM_NCDESTROY:
+        ::RemovePropW(button, FocusBefore);
+        ::RemoveWindowSubclass(button, &KeepFocusProc, id);
+        break;
+    default:
+        break;
+    }
+    return ::DefSubclassProc(button, message, wParam, lParam);
+}
+
 } // namespace
 
 HWND CaptureWindow::MakeControl(Control control, const wchar_t* windowClass, const wchar_t* text,
@@ -102,6 +135,9 @@ HWND CaptureWindow::MakeControl(Control control, const wchar_t* windowClass, con
                                   window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control)),
                                   ::GetModuleHandleW(nullptr), nullptr);
     controls_[static_cast<std::size_t>(static_cast<int>(control) - FirstControl)] = made;
+    if (made != nullptr && IsPictureButton(control)) {
+        ::SetWindowSubclass(made, &KeepFocusProc, 1, 0);
+    }
     return made;
 }
 
@@ -126,6 +162,7 @@ void CaptureWindow::CreateControls() {
 
     // The note pad lies in front of every control of the panel: made before them, it is on
     // top in the z-order.
+    MakeControl(Control::NotesLabel, WC_STATICW, words::Notes, SS_LEFT);
     HWND notePad = MakeControl(Control::NotePad, WC_EDITW, L"",
                                ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL |
                                    WS_BORDER | WS_TABSTOP);
@@ -184,7 +221,7 @@ void CaptureWindow::PlaceControls() {
         const RECT box = TwipsRect(place->box, dpi_);
         // The name label keeps its place right before the name box in the z-order, where
         // screen readers look for an edit box's label, and takes no room.
-        const bool label = control == Control::NameLabel;
+        const bool label = control == Control::NameLabel || control == Control::NotesLabel;
         ::SetWindowPos(made, nullptr, box.left, box.top, label ? 0 : box.right - box.left,
                        label ? 0 : box.bottom - box.top, SWP_NOACTIVATE | SWP_NOZORDER);
         ::SendMessageW(made, WM_SETFONT,

@@ -1,31 +1,32 @@
-#include "platform/qt/ini_merge.h"
+#include "platform/settings_file/ini_merge.h"
 
-#include "platform/qt/ini_escape.h"
-#include "platform/qt/ini_lines.h"
+#include "platform/settings_file/ini_escape.h"
+#include "platform/settings_file/ini_lines.h"
 
 #include <optional>
 
 namespace quorvel {
 namespace {
 
-QByteArray Spliced(QByteArrayView text, qsizetype from, qsizetype to, QByteArrayView put) {
-    QByteArray out;
+std::string Spliced(std::string_view text, std::size_t from, std::size_t to, std::string_view put) {
+    std::string out;
     out.reserve(text.size() - (to - from) + put.size());
-    out += text.first(from);
+    out += text.substr(0, from);
     out += put;
-    out += text.sliced(to);
+    out += text.substr(to);
     return out;
 }
 
 } // namespace
 
-QByteArray IniWithLine(QByteArrayView text, const QString& group, const QString& key,
-                       QByteArrayView valueLine) {
-    const QByteArrayView value = valueLine.endsWith('\n') ? valueLine.chopped(1) : valueLine;
+std::string IniWithLine(std::string_view text, std::string_view group, std::string_view key,
+                        std::string_view valueLine) {
+    const std::string_view value =
+        valueLine.ends_with('\n') ? valueLine.substr(0, valueLine.size() - 1) : valueLine;
     std::optional<IniLine> found;       // the key's line that QSettings reads: its last one
     std::optional<IniLine> lastInGroup; // where a new key goes
-    const QString prefix = group + QLatin1Char('/');
-    QString current;
+    const std::string prefix = std::string(group) + '/';
+    std::string current;
     for (IniLine& line : IniLines(text)) {
         if (line.kind == IniLineKind::Section) {
             current = line.name;
@@ -43,20 +44,20 @@ QByteArray IniWithLine(QByteArrayView text, const QString& group, const QString&
     }
     if (lastInGroup) {
         const IniLine& after = *lastInGroup;
-        const QByteArrayView lineBreak = text.sliced(after.end, after.breakEnd - after.end);
-        QByteArray put;
-        if (lineBreak.isEmpty()) {
+        const std::string_view lineBreak = text.substr(after.end, after.breakEnd - after.end);
+        std::string put;
+        if (lineBreak.empty()) {
             put += '\n'; // the last line of the text had no break of its own
         }
         put += value;
-        put += lineBreak.isEmpty() ? QByteArrayView("\n") : lineBreak;
+        put += lineBreak.empty() ? std::string_view("\n") : lineBreak;
         return Spliced(text, after.breakEnd, after.breakEnd, put);
     }
-    QByteArray out(text.data(), text.size());
-    if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r')) {
+    std::string out(text);
+    if (!out.empty() && !out.ends_with('\n') && !out.ends_with('\r')) {
         out += '\n';
     }
-    if (!out.isEmpty()) {
+    if (!out.empty()) {
         out += '\n';
     }
     out += IniSectionLine(group);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayView>
-#include <QString>
+#include <string>
+#include <string_view>
 
 namespace quorvel {
 
@@ -11,7 +10,7 @@ namespace quorvel {
 // the text lacks is added at its end. Every other byte of the text stays as it is, so keys and
 // groups written by others, comments and blank lines are kept. The text must read line by line
 // (IniLinesReadAlone); valueLine is "key=value" as IniValueLine makes it, its line feed included.
-QByteArray IniWithLine(QByteArrayView text, const QString& group, const QString& key,
-                       QByteArrayView valueLine);
+std::string IniWithLine(std::string_view text, std::string_view group, std::string_view key,
+                        std::string_view valueLine);
 
 } // namespace quorvel

@@ -1,16 +1,16 @@
-#include "platform/qt/ini_salvage.h"
+#include "platform/settings_file/ini_salvage.h"
 
-#include "platform/qt/ini_lines.h"
+#include "platform/settings_file/ini_lines.h"
 
 namespace quorvel {
 
-QByteArray IniReadableLines(QByteArrayView text) {
-    QByteArray kept;
+std::string IniReadableLines(std::string_view text) {
+    std::string kept;
     kept.reserve(text.size() + 1);
     for (const IniLine& line : IniLines(text)) {
         if (line.kind != IniLineKind::Bad) {
-            const QByteArrayView bytes = text.sliced(line.begin, line.end - line.begin);
-            if (kept.isEmpty() && bytes.startsWith("\xef\xbb\xbf")) {
+            const std::string_view bytes = text.substr(line.begin, line.end - line.begin);
+            if (kept.empty() && bytes.starts_with("\xef\xbb\xbf")) {
                 // At the start of a file QSettings skips it: a blank line keeps it in the key.
                 kept += '\n';
             }

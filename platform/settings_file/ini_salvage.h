@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayView>
+#include <string>
+#include <string_view>
 
 namespace quorvel {
 
@@ -9,6 +9,6 @@ namespace quorvel {
 // a line feed: every line is split and judged as QSettings reads it, alone (the program never
 // writes a value over two lines), and a line that is damaged or would swallow or hide its
 // neighbours is dropped. A kept key line stays under the last kept section line above it.
-QByteArray IniReadableLines(QByteArrayView text);
+std::string IniReadableLines(std::string_view text);
 
 } // namespace quorvel

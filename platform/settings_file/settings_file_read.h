@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include <string>
 
 namespace quorvel {
 
@@ -15,13 +14,13 @@ struct SettingsFileRead {
         Unreadable, // there, but this user may not open it (or reading failed)
     };
     Kind kind = Kind::Missing;
-    QByteArray bytes;
-    QString error; // why it is Unreadable
+    std::string bytes;
+    std::string error; // why it is Unreadable
 };
 
 // Opens without blocking (a named pipe with no writer would stall the start) and decides by
-// what the open descriptor is, so what is read is what was judged. Never reads more than one
-// byte past the bound, whatever size the file claims.
-SettingsFileRead ReadSettingsFile(const QString& path);
+// what the open file is, so what is read is what was judged. Never reads more than one byte
+// past the bound, whatever size the file claims.
+SettingsFileRead ReadSettingsFile(const std::string& path);
 
 } // namespace quorvel

@@ -1,36 +1,24 @@
-#include "platform/qt/settings_file_read.h"
+#include "platform/settings_file/settings_file_read.h"
 
+#include "platform/file_replace.h"
 #include "platform/regular_file_bytes.h"
 #include "platform/settings_file_limit.h"
 
-#include <QFile>
-
-#include <cerrno>
-#include <cstring>
-
 namespace quorvel {
-namespace {
 
-QString ErrorText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-} // namespace
-
-SettingsFileRead ReadSettingsFile(const QString& path) {
+SettingsFileRead ReadSettingsFile(const std::string& path) {
     SettingsFileRead result;
-    const FileBytes read =
-        ReadRegularFileBytes(QFile::encodeName(path).toStdString(), MaxSettingsFileBytes);
+    FileBytes read = ReadRegularFileBytes(path, MaxSettingsFileBytes);
     switch (read.refusal) {
     case ReadRefusal::None:
         result.kind = SettingsFileRead::Kind::Regular;
-        result.bytes = QByteArray(read.bytes.data(), static_cast<qsizetype>(read.bytes.size()));
+        result.bytes = std::move(read.bytes);
         break;
     case ReadRefusal::Missing:
         // A path through a file where a folder should be is no first run: it is unreadable.
-        if (read.error != ENOENT) {
+        if (!IsNothingThereError(read.error)) {
             result.kind = SettingsFileRead::Kind::Unreadable;
-            result.error = ErrorText(read.error);
+            result.error = FileErrorText(read.error);
         }
         break;
     case ReadRefusal::NotRegular:
@@ -41,7 +29,7 @@ SettingsFileRead ReadSettingsFile(const QString& path) {
         break;
     case ReadRefusal::Unreadable:
         result.kind = SettingsFileRead::Kind::Unreadable;
-        result.error = ErrorText(read.error);
+        result.error = FileErrorText(read.error);
         break;
     }
     return result;

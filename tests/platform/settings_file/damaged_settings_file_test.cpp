@@ -1,17 +1,18 @@
 // A settings file that does not read as settings is moved aside once, what could be read is
 // kept, and from then on every write is stored.
-#include "platform/qt/qsettings_store.h"
-#include "tests/support/temp_folder.h"
-
-#include <QSettings>
+#include "platform/settings_file/ini_values.h"
+#include "platform/settings_file/settings_file_store.h"
+#include "tests/platform/settings_file/settings_test_files.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <map>
-#include <sys/stat.h>
 #include <vector>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace quorvel {
 namespace {
@@ -19,84 +20,69 @@ namespace {
 namespace fs = std::filesystem;
 using Values = std::map<std::string, std::string>;
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-// The "Quorvel.conf.damaged-*" names beside the file.
-std::vector<fs::path> Aside(const std::string& folder) {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().filename().string().starts_with("Quorvel.conf.damaged-")) {
-            found.push_back(entry.path());
-        }
-    }
-    return found;
-}
-
-// What QSettings itself reads from the file: the program's files stay its format.
-Values AsQSettingsReadsIt(const std::string& file) {
-    const QSettings settings(Q(file), QSettings::IniFormat);
-    Values values;
-    for (const QString& key : settings.allKeys()) {
-        values[key.toStdString()] = settings.value(key).toString().toStdString();
-    }
-    EXPECT_EQ(settings.status(), QSettings::NoError);
-    return values;
-}
-
 struct DamagedCase {
     const char* label;
     std::function<void(const std::string&)> make;
     Values kept; // "Settings/<key>" -> text
-    friend void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.label; }
 };
 
 void Write(const std::string& text, const std::string& file) {
-    test::WriteFileBytes(file, text);
+    test::WriteBytes(file, text);
 }
 
 class DamagedSettingsFileTest : public testing::TestWithParam<DamagedCase> {
 protected:
-    test::TempFolder folder_;
-    std::string file_ = folder_.path() + "/Quorvel.conf";
+    test::SettingsTempFolder folder_;
+    test::StillClock clock_;
+    test::Warnings warnings_;
+    std::string file_ = folder_.In("Quorvel.conf");
 };
 
 TEST_P(DamagedSettingsFileTest, KeepsWhatReadsMovesTheFileAsideAndStoresAgain) {
     GetParam().make(file_);
+    const bool wasFile = fs::is_regular_file(test::PathOf(file_));
+    const std::string bytesBefore = wasFile ? test::ReadBytes(file_) : "";
+#ifndef _WIN32
     struct stat before {};
     ASSERT_EQ(::lstat(file_.c_str(), &before), 0);
-    const std::string bytesBefore = S_ISREG(before.st_mode) ? test::ReadFileBytes(file_) : "";
+#endif
     {
-        QSettingsStore store(Q(file_), QStringLiteral("Settings"));
+        SettingsFileStore store(file_, "Settings", clock_, warnings_.Sink());
         for (const auto& [key, value] : GetParam().kept) {
             if (key.starts_with("Settings/")) {
                 EXPECT_EQ(store.Read(key.substr(std::string("Settings/").size())), value) << key;
             }
         }
-        // The new file holds exactly what was kept, in QSettings' own form.
-        ASSERT_TRUE(fs::is_regular_file(file_));
-        EXPECT_EQ(AsQSettingsReadsIt(file_), GetParam().kept);
+        // The new file holds exactly what was kept, and reads as settings.
+        ASSERT_TRUE(fs::is_regular_file(test::PathOf(file_)));
+        const IniValues now = ParseIniText(test::ReadBytes(file_));
+        EXPECT_FALSE(now.damaged);
+        EXPECT_EQ(now.values, GetParam().kept);
         store.Write("Note", "typed in this run");
     }
-    QSettingsStore again(Q(file_), QStringLiteral("Settings"));
+    EXPECT_TRUE(warnings_.Any("moved it to"));
+    SettingsFileStore again(file_, "Settings", clock_, {});
     EXPECT_EQ(again.Read("Note"), "typed in this run");
 
     // The damaged one lies beside it, once, as it was: same kind, same bytes.
-    const std::vector<fs::path> aside = Aside(folder_.path());
+    const std::vector<std::string> aside =
+        test::NamesStartingWith(folder_.path(), "Quorvel.conf.damaged-");
     ASSERT_EQ(aside.size(), 1U);
+    EXPECT_EQ(aside[0], file_ + ".damaged-02.01.2027-11.12.13");
+    EXPECT_EQ(fs::is_regular_file(test::PathOf(aside[0])), wasFile);
+    if (wasFile) {
+        EXPECT_EQ(test::ReadBytes(aside[0]), bytesBefore);
+    }
+#ifndef _WIN32
     struct stat moved {};
     ASSERT_EQ(::lstat(aside[0].c_str(), &moved), 0);
     EXPECT_EQ(moved.st_mode & S_IFMT, before.st_mode & S_IFMT);
     EXPECT_EQ(moved.st_ino, before.st_ino);
-    if (S_ISREG(before.st_mode)) {
-        EXPECT_EQ(test::ReadFileBytes(aside[0].string()), bytesBefore);
-    }
+#endif
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, DamagedSettingsFileTest,
-    testing::Values(
+std::vector<DamagedCase> DamagedCases() {
+    std::vector<DamagedCase> cases = {
         DamagedCase{"LineWithoutEquals",
                     [](const std::string& f) {
                         Write("[Settings]\nPrefix=Good-\nbadline\nNote=keep\n", f);
@@ -162,28 +148,34 @@ INSTANTIATE_TEST_SUITE_P(
             {{"Note", "x"}}},
         DamagedCase{"Directory",
                     [](const std::string& f) {
-                        ASSERT_EQ(::mkdir(f.c_str(), 0700), 0);
+                        ASSERT_TRUE(fs::create_directory(test::PathOf(f)));
                         Write("kept", f + "/inside");
                     },
-                    {}},
-        // A pipe with no writer would block an ordinary open for good.
-        DamagedCase{"NamedPipe",
-                    [](const std::string& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
-                    {}}),
-    [](const auto& test) { return std::string(test.param.label); });
+                    {}}};
+#ifndef _WIN32
+    // A pipe with no writer would block an ordinary open for good.
+    cases.push_back(DamagedCase{
+        "NamedPipe", [](const std::string& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, {}});
+#endif
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedSettingsFileTest, testing::ValuesIn(DamagedCases()),
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST(DamagedSettingsFileTest, AnEarlierDamagedCopyIsNeverOverwritten) {
-    test::TempFolder folder;
-    const std::string file = folder.path() + "/Quorvel.conf";
-    // Twice within the same second: the stamps are equal, the names must not be.
+    test::SettingsTempFolder folder;
+    test::StillClock clock; // the same stamp twice: the names must still differ
+    const std::string file = folder.In("Quorvel.conf");
     for (const std::string note : {"first", "second"}) {
-        test::WriteFileBytes(file, "[Settings]\nbad\nNote=" + note + "\n");
-        QSettingsStore store(Q(file), QStringLiteral("Settings"));
+        test::WriteBytes(file, "[Settings]\nbad\nNote=" + note + "\n");
+        SettingsFileStore store(file, "Settings", clock, {});
         EXPECT_EQ(store.Read("Note"), note);
     }
     std::vector<std::string> contents;
-    for (const fs::path& path : Aside(folder.path())) {
-        contents.push_back(test::ReadFileBytes(path.string()));
+    for (const std::string& path :
+         test::NamesStartingWith(folder.path(), "Quorvel.conf.damaged-")) {
+        contents.push_back(test::ReadBytes(path));
     }
     std::sort(contents.begin(), contents.end());
     EXPECT_EQ(contents, (std::vector<std::string>{"[Settings]\nbad\nNote=first\n",
@@ -191,68 +183,35 @@ TEST(DamagedSettingsFileTest, AnEarlierDamagedCopyIsNeverOverwritten) {
 }
 
 TEST(DamagedSettingsFileTest, ASoundFileIsNotMovedAside) {
-    test::TempFolder folder;
-    const std::string file = folder.path() + "/Quorvel.conf";
-    test::WriteFileBytes(file, "[Settings]\nPrefix=Caf\xe9-\nNote=fine\n");
-    QSettingsStore store(Q(file), QStringLiteral("Settings"));
+    test::SettingsTempFolder folder;
+    test::StillClock clock;
+    const std::string file = folder.In("Quorvel.conf");
+    test::WriteBytes(file, "[Settings]\nPrefix=Caf\xe9-\nNote=fine\n");
+    SettingsFileStore store(file, "Settings", clock, {});
     EXPECT_EQ(store.Read("Note"), "fine");
-    EXPECT_TRUE(Aside(folder.path()).empty());
+    EXPECT_EQ(store.Read("Prefix"), "Caf\xef\xbf\xbd-");
+    EXPECT_TRUE(test::NamesStartingWith(folder.path(), "Quorvel.conf.damaged-").empty());
 }
-
-} // namespace
-} // namespace quorvel
-
-namespace quorvel {
-namespace {
-
-// The file is parsed in a temporary copy; without a temporary folder it must still read, and a
-// sound file must never be taken for a damaged one.
-TEST(DamagedSettingsFileTest, WithoutATemporaryFolderASoundFileStillReads) {
-    test::TempFolder folder;
-    const std::string file = folder.path() + "/Quorvel.conf";
-    test::WriteFileBytes(file, "[Settings]\nPrefix=Web-\nNote=kept\n");
-    const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
-    const QByteArray tmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QByteArray::fromStdString(folder.path() + "/missing"));
-    QSettingsStore store(Q(file), QStringLiteral("Settings"));
-    store.Write("Sounds", "1");
-    if (wasSet) {
-        qputenv("TMPDIR", tmp);
-    } else {
-        qunsetenv("TMPDIR");
-    }
-    EXPECT_EQ(store.Read("Prefix"), "Web-");
-    EXPECT_EQ(store.Read("Note"), "kept");
-    EXPECT_TRUE(Aside(folder.path()).empty());
-    EXPECT_EQ(
-        AsQSettingsReadsIt(file),
-        (Values{{"Settings/Prefix", "Web-"}, {"Settings/Note", "kept"}, {"Settings/Sounds", "1"}}));
-}
-
-} // namespace
-} // namespace quorvel
-
-namespace quorvel {
-namespace {
 
 // Keys QSettings names oddly (a leading, trailing or doubled slash, an empty group, a key ending
 // in an escaped blank) are kept as they were written: the new file reads as settings at once,
 // so the next start moves nothing aside again.
 TEST(DamagedSettingsFileTest, OddKeysAreKeptByteForByteAndTheNewFileReads) {
-    test::TempFolder folder;
-    const std::string file = folder.path() + "/Quorvel.conf";
+    test::SettingsTempFolder folder;
+    test::StillClock clock;
+    const std::string file = folder.In("Quorvel.conf");
     const std::string good = "[Settings]\n\\Note=lead\nN\\\\ote=double\n"
                              "abc\\ =1\nNote=keep\n[]\nk=v\n";
-    test::WriteFileBytes(file, "bad\n" + good);
+    test::WriteBytes(file, "bad\n" + good);
     {
-        QSettingsStore store(Q(file), QStringLiteral("Settings"));
+        SettingsFileStore store(file, "Settings", clock, {});
         EXPECT_EQ(store.Read("Note"), "keep");
     }
-    EXPECT_EQ(test::ReadFileBytes(file), good);
-    QSettingsStore again(Q(file), QStringLiteral("Settings"));
+    EXPECT_EQ(test::ReadBytes(file), good);
+    SettingsFileStore again(file, "Settings", clock, {});
     again.Write("Sounds", "1");
-    EXPECT_EQ(Aside(folder.path()).size(), 1U);
-    EXPECT_EQ(test::ReadFileBytes(file),
+    EXPECT_EQ(test::NamesStartingWith(folder.path(), "Quorvel.conf.damaged-").size(), 1U);
+    EXPECT_EQ(test::ReadBytes(file),
               "[Settings]\n\\Note=lead\nN\\\\ote=double\nabc\\ =1\nNote=keep\n"
               "Sounds=1\n[]\nk=v\n");
 }
