@@ -1,7 +1,7 @@
 # The two commands of the quick start are `make run` and `make test`; each does its own set-up.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-default test-asan test-windows tidy format format-check bench fuzz install package clean
+.PHONY: deps build run test test-default test-asan test-windows package-windows tidy format format-check bench fuzz install package clean
 
 deps:
 	@tools/deps.sh
@@ -32,6 +32,13 @@ test-windows:
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 	ctest --preset windows -j $(JOBS)
+
+# The Windows installer build-windows/Quorvel-<version>-setup.exe (NSIS), beside the program
+# build-windows/quorvel.exe, which also runs as a portable copy from any folder.
+package-windows:
+	@tools/deps.sh windows
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS) --target quorvel quorvel_installer
 
 # clang-tidy over the program's sources, with the compile commands of the default build.
 tidy:

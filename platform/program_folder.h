@@ -20,7 +20,8 @@ bool FolderIsOwnedByUser(const std::string& folder);
 
 // True when the folder is the bin folder of an installed tree: <prefix>/bin beside the desktop
 // entry that every installation puts in <prefix>/share/applications. On Windows '\' separates
-// the names as well as '/'.
+// the names as well as '/', and a folder holding the Windows installer's uninstaller is an
+// installed one too.
 bool IsInstalledProgramFolder(const std::string& folder);
 
 } // namespace quorvel

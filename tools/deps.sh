@@ -10,6 +10,11 @@ windows_packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
     binutils-mingw-w64-x86-64 wine wine64
     cmake ninja-build libgtest-dev
+    # the end-to-end tests under wine: a display, a window manager, input, the clipboard, window
+    # properties and screenshots (xprop, xwininfo; xwd)
+    xvfb xauth openbox xdotool xclip x11-utils x11-apps python3
+    # the installer
+    nsis
 )
 
 packages=(

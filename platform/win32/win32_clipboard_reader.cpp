@@ -68,14 +68,19 @@ void Win32ClipboardReader::ReadText(std::function<void(ClipboardText)> done) {
         return;
     }
     std::string text;
+    bool readable = true;
     {
         const OpenedClipboard clipboard;
         if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT); data != nullptr) {
             text = TextOf(data);
+        } else {
+            // A text the clipboard offers but its owner did not give (a program that renders
+            // late and failed, an X owner under wine that never answered) is unknown, not empty.
+            readable = ::IsClipboardFormatAvailable(CF_UNICODETEXT) == FALSE;
         }
     }
     // The clipboard is closed before the answer runs, which may take its time.
-    done({true, std::move(text)});
+    done({readable, std::move(text)});
 }
 
 } // namespace quorvel

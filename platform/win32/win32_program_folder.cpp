@@ -48,6 +48,19 @@ std::string ProgramFolder() {
     return Win32ProgramFolder();
 }
 
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+    const std::wstring longPath = LongPathOf(path);
+    if (longPath.empty()) {
+        return false;
+    }
+    const DWORD attributes = ::GetFileAttributesW(longPath.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+} // namespace
+
 bool IsInstalledProgramFolder(const std::string& folder) {
     if (!IsAcceptableFilePath(folder)) {
         return false;
@@ -60,6 +73,10 @@ bool IsInstalledProgramFolder(const std::string& folder) {
     if (separator == std::string_view::npos) {
         return false;
     }
+    // The Windows installer leaves its uninstaller beside the program; a portable copy has none.
+    if (IsRegularFile(std::string(path) + "\\" + InstallerUninstallerName)) {
+        return true;
+    }
     // Windows names ignore case: "BIN" is the same folder.
     std::string name(path.substr(separator + 1));
     std::transform(name.begin(), name.end(), name.begin(), [](char c) {
@@ -68,14 +85,8 @@ bool IsInstalledProgramFolder(const std::string& folder) {
     if (name != "bin") {
         return false;
     }
-    const std::wstring desktopEntry =
-        LongPathOf(std::string(path.substr(0, separator)) +
-                   "\\share\\applications\\org.example.Quorvel.desktop");
-    if (desktopEntry.empty()) {
-        return false;
-    }
-    const DWORD attributes = ::GetFileAttributesW(desktopEntry.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    return IsRegularFile(std::string(path.substr(0, separator)) +
+                         "\\share\\applications\\org.example.Quorvel.desktop");
 }
 
 } // namespace quorvel

@@ -62,6 +62,16 @@ inline constexpr ControlPlace SaveFolderButton{"saveFolderButton", {3480, 3060, 
 // The note pad, in front of the panel.
 inline constexpr ControlPlace NotePad{"notePad", {60, 1380, 3795, 1995}};
 
+// Where the skin leaves room for the two option boxes' words, which each front end writes on it,
+// in the skin's pixels at 96 DPI: from beside the boxes to the home page's question mark.
+namespace skin_words {
+inline constexpr double Left = 177.0;
+inline constexpr double Room = 64.0;
+inline constexpr double SourceBaseline = 57.5;
+inline constexpr double FolderBaseline = 76.5;
+inline constexpr int PixelSize = 10;
+} // namespace skin_words
+
 inline constexpr std::array StripControls{
     CloseButton,     NameBox,         SourceOption, FolderModeBox,  SettingsButton,
     ClearNameButton, PasteNameButton, SaveButton,   HomePageButton, NotePadButton};

@@ -1,5 +1,6 @@
 // The window's keyboard shortcuts. Each has Ctrl, Alt or a function key, so none types a
 // character into the name box; the Tab order and the keys of the boxes stay as they were.
+#include "ui/logic/window_keys.h"
 #include "ui/main/capture_window.h"
 #include "ui/main/check_value.h"
 #include "ui/main/click_area.h"
@@ -31,12 +32,18 @@ void ShowKeys(QWidget* control, const QKeySequence& keys, const QString& what = 
     control->setToolTip(QStringLiteral("%1 (%2)").arg(said, keysText));
 }
 
-// The panel's keys: their controls are built later than the shortcuts.
-constexpr QKeyCombination AboutKeys = Qt::SHIFT | Qt::Key_F1;
-constexpr QKeyCombination SoundsKeys = Qt::CTRL | Qt::Key_M;
-constexpr QKeyCombination FolderKeys = Qt::CTRL | Qt::Key_O;
-constexpr QKeyCombination PrefixKeys = Qt::ALT | Qt::Key_P;
-constexpr QKeyCombination TransparencyKeys = Qt::ALT | Qt::Key_T;
+// The shared table's chord as Qt names it.
+QKeySequence KeysOf(WindowKeyRole role) {
+    const KeyChord chord = KeyOf(role);
+    const auto key = chord.functionKey > 0
+                         ? static_cast<Qt::Key>(Qt::Key_F1 + chord.functionKey - 1)
+                         : static_cast<Qt::Key>(chord.key);
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ControlModifier, chord.ctrl);
+    modifiers.setFlag(Qt::ShiftModifier, chord.shift);
+    modifiers.setFlag(Qt::AltModifier, chord.alt);
+    return QKeySequence(QKeyCombination(modifiers, key));
+}
 
 } // namespace
 
@@ -50,25 +57,25 @@ void CaptureWindow::CreateShortcuts() {
         ShowKeys(button, keys);
     };
 
-    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), saveButton_);
-    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), settingsButton_);
-    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), notePadButton_);
-    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), clearNameButton_);
-    stripShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), pasteNameButton_);
-    stripShortcut(QKeySequence(Qt::Key_F1), homePageButton_);
-    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), closeButton_);
-    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_1), sourceOption_);
-    stripShortcut(QKeySequence(Qt::CTRL | Qt::Key_2), folderModeBox_);
+    stripShortcut(KeysOf(WindowKeyRole::Save), saveButton_);
+    stripShortcut(KeysOf(WindowKeyRole::SettingsPanel), settingsButton_);
+    stripShortcut(KeysOf(WindowKeyRole::NotePad), notePadButton_);
+    stripShortcut(KeysOf(WindowKeyRole::ClearName), clearNameButton_);
+    stripShortcut(KeysOf(WindowKeyRole::PasteName), pasteNameButton_);
+    stripShortcut(KeysOf(WindowKeyRole::HomePage), homePageButton_);
+    stripShortcut(KeysOf(WindowKeyRole::Close), closeButton_);
+    stripShortcut(KeysOf(WindowKeyRole::SourceOption), sourceOption_);
+    stripShortcut(KeysOf(WindowKeyRole::FolderModeBox), folderModeBox_);
     // The panel's buttons answer their keys while folded too: the panel is built for them first.
-    shortcut(QKeySequence(AboutKeys), [this] {
+    shortcut(KeysOf(WindowKeyRole::About), [this] {
         EnsurePanel();
         panel_->AboutButton()->click();
     });
-    shortcut(QKeySequence(SoundsKeys), [this] {
+    shortcut(KeysOf(WindowKeyRole::Sounds), [this] {
         EnsurePanel();
         panel_->SoundsBox()->click();
     });
-    shortcut(QKeySequence(FolderKeys), [this] {
+    shortcut(KeysOf(WindowKeyRole::ChooseFolder), [this] {
         EnsurePanel();
         panel_->SaveFolderButton()->click();
     });
@@ -81,17 +88,18 @@ void CaptureWindow::CreateShortcuts() {
             control->setFocus(Qt::ShortcutFocusReason);
         }
     };
-    shortcut(QKeySequence(PrefixKeys), [this, focusInPanel] { focusInPanel(panel_->PrefixBox()); });
-    shortcut(QKeySequence(TransparencyKeys),
+    shortcut(KeysOf(WindowKeyRole::FocusPrefix),
+             [this, focusInPanel] { focusInPanel(panel_->PrefixBox()); });
+    shortcut(KeysOf(WindowKeyRole::FocusTransparency),
              [this, focusInPanel] { focusInPanel(panel_->TransparencyBar()); });
 }
 
 void CaptureWindow::ShowPanelShortcutKeys() {
-    ShowKeys(panel_->AboutButton(), QKeySequence(AboutKeys));
-    ShowKeys(panel_->SoundsBox(), QKeySequence(SoundsKeys), panel_->SoundsCaption());
-    ShowKeys(panel_->SaveFolderButton(), QKeySequence(FolderKeys));
-    ShowKeys(panel_->PrefixBox(), QKeySequence(PrefixKeys), panel_->PrefixCaption());
-    ShowKeys(panel_->TransparencyBar(), QKeySequence(TransparencyKeys),
+    ShowKeys(panel_->AboutButton(), KeysOf(WindowKeyRole::About));
+    ShowKeys(panel_->SoundsBox(), KeysOf(WindowKeyRole::Sounds), panel_->SoundsCaption());
+    ShowKeys(panel_->SaveFolderButton(), KeysOf(WindowKeyRole::ChooseFolder));
+    ShowKeys(panel_->PrefixBox(), KeysOf(WindowKeyRole::FocusPrefix), panel_->PrefixCaption());
+    ShowKeys(panel_->TransparencyBar(), KeysOf(WindowKeyRole::FocusTransparency),
              panel_->TransparencyCaption());
 }
 

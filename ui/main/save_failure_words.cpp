@@ -1,59 +1,48 @@
 #include "ui/main/save_failure_words.h"
 
+#include "ui/logic/save_failure_words.h"
+
 #include <QCoreApplication>
 
 namespace quorvel {
 namespace {
 
-// A path as words: its control characters written as \xNN, so that a name holding them cannot
-// break the lines or hide what follows.
-QString ShownPath(const std::string& path) {
-    QString shown;
-    for (const QChar c : QString::fromStdString(path)) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        } else {
-            shown += c;
-        }
+// The logic's sentences, each written out here so that the translation tools find it.
+QString Template(SaveFailureWording wording) {
+    switch (wording) {
+    case SaveFailureWording::ControlCharacter:
+        return QCoreApplication::translate(
+            "quorvel::SaveFailureWords",
+            "Текст не сохранён: в имени или в папке есть управляющий символ: «%1»");
+    case SaveFailureWording::FolderNotMade:
+        return QCoreApplication::translate("quorvel::SaveFailureWords",
+                                           "Текст не сохранён: не удалось создать папку «%1»: %2");
+    case SaveFailureWording::AppendedFolderNotMade:
+        return QCoreApplication::translate("quorvel::SaveFailureWords",
+                                           "Текст дописан в файл, но папка «%1» не создана: %2");
+    case SaveFailureWording::NotAppended:
+        return QCoreApplication::translate("quorvel::SaveFailureWords",
+                                           "Текст не сохранён: не удалось дописать файл «%1»: %2");
+    case SaveFailureWording::AppendedNotMoved:
+        return QCoreApplication::translate("quorvel::SaveFailureWords",
+                                           "Текст дописан в файл, но не перемещён в «%1»: %2");
     }
-    return shown;
+    return QCoreApplication::translate("quorvel::SaveFailureWords", "Текст не сохранён: %1");
 }
 
 } // namespace
 
 QString SaveFailureWords(const SaveResult& result, FolderMode mode) {
-    const QString path = ShownPath(result.path);
+    const QString path = QString::fromStdString(ShownPath(result.path));
     const QString reason =
         result.status.error != 0
             ? qt_error_string(result.status.error)
             : QCoreApplication::translate("quorvel::SaveFailureWords", "отказано");
-    switch (result.step) {
-    case SaveStep::CheckName:
-        return QCoreApplication::translate(
-                   "quorvel::SaveFailureWords",
-                   "Текст не сохранён: в имени или в папке есть управляющий символ: «%1»")
-            .arg(path);
-    case SaveStep::MakeFolder:
-        if (mode == FolderMode::OwnFolder) {
-            // The record was appended before: it is in its file beside the folder.
-            return QCoreApplication::translate("quorvel::SaveFailureWords",
-                                               "Текст дописан в файл, но папка «%1» не создана: %2")
-                .arg(path, reason);
-        }
-        return QCoreApplication::translate("quorvel::SaveFailureWords",
-                                           "Текст не сохранён: не удалось создать папку «%1»: %2")
-            .arg(path, reason);
-    case SaveStep::AppendText:
-        return QCoreApplication::translate("quorvel::SaveFailureWords",
-                                           "Текст не сохранён: не удалось дописать файл «%1»: %2")
-            .arg(path, reason);
-    case SaveStep::MoveIntoFolder:
-        return QCoreApplication::translate("quorvel::SaveFailureWords",
-                                           "Текст дописан в файл, но не перемещён в «%1»: %2")
-            .arg(path, reason);
+    const SaveFailureWording wording = SaveFailureWordingOf(result, mode);
+    if (wording == SaveFailureWording::ControlCharacter) {
+        return Template(wording).arg(path);
     }
-    return QCoreApplication::translate("quorvel::SaveFailureWords", "Текст не сохранён: %1")
-        .arg(reason);
+    return Template(wording).arg(path, reason);
 }
 
 QString UnreadableTextWords() {

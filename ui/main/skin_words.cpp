@@ -1,5 +1,7 @@
 #include "ui/main/skin_words.h"
 
+#include "ui/logic/window_layout.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -7,12 +9,10 @@
 namespace quorvel {
 namespace {
 
-// Where the skin leaves room for the words, in the skin's pixels: from beside the boxes to the
-// home page's question mark.
-constexpr qreal WordsLeft = 177.0;
-constexpr qreal WordsRoom = 64.0;
-constexpr qreal SourceBaseline = 57.5;
-constexpr qreal FolderBaseline = 76.5;
+constexpr qreal WordsLeft = layout::skin_words::Left;
+constexpr qreal WordsRoom = layout::skin_words::Room;
+constexpr qreal SourceBaseline = layout::skin_words::SourceBaseline;
+constexpr qreal FolderBaseline = layout::skin_words::FolderBaseline;
 
 } // namespace
 
@@ -21,7 +21,7 @@ void DrawSkinWords(QImage& skin, const QString& sourceWord, const QString& folde
     painter.setRenderHint(QPainter::TextAntialiasing);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(10);
+    font.setPixelSize(layout::skin_words::PixelSize);
     painter.setFont(font);
     painter.setPen(QColor(0xe6, 0xe9, 0xef));
     const QFontMetricsF metrics(font, &skin);

@@ -56,6 +56,24 @@ TEST(Win32ClipboardReaderTest, AClipboardWithoutTextGivesEmptyReadableText) {
     EXPECT_EQ(text.utf8, "");
 }
 
+// An owner that offers text to be rendered when asked, and then renders nothing (one that
+// failed, or under wine an X owner that never answered): the text is unknown, not empty.
+TEST(Win32ClipboardReaderTest, TextOfferedButNotGivenIsUnreadable) {
+    HWND owner = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                   nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    ASSERT_TRUE(::OpenClipboard(owner));
+    ASSERT_TRUE(::EmptyClipboard());
+    ::SetClipboardData(CF_UNICODETEXT, nullptr); // rendered late: WM_RENDERFORMAT, ignored
+    ASSERT_TRUE(::CloseClipboard());
+    Win32ClipboardReader reader;
+    const ClipboardText text = Read(reader);
+    EXPECT_FALSE(text.readable);
+    EXPECT_EQ(text.utf8, "");
+    PutOnClipboard(std::nullopt);
+    ::DestroyWindow(owner);
+}
+
 // Another program keeps the clipboard open through every attempt: the text is unknown, not
 // empty, and the reader has not waited forever.
 TEST(Win32ClipboardReaderTest, AClipboardHeldOpenByAnotherProgramIsUnreadable) {

@@ -78,12 +78,20 @@ protected:
         std::filesystem::create_directories(folder.path() / L"odd" / L"bin");
         std::filesystem::create_directories(folder.path() / L"odd" / L"share" / L"applications" /
                                             L"org.example.Quorvel.desktop");
+        // setup: what the Windows installer leaves; portable: the program alone; hollow: the
+        // uninstaller's name is a folder.
+        std::filesystem::create_directories(folder.path() / L"setup");
+        std::ofstream(folder.path() / L"setup" / L"quorvel.exe") << "MZ";
+        std::ofstream(folder.path() / L"setup" / L"uninstall.exe") << "MZ";
+        std::filesystem::create_directories(folder.path() / L"portable");
+        std::ofstream(folder.path() / L"portable" / L"quorvel.exe") << "MZ";
+        std::filesystem::create_directories(folder.path() / L"hollow" / L"uninstall.exe");
     }
 
     test::Win32TempFolder folder;
 };
 
-TEST_P(Win32InstalledFolderTest, IsTheBinFolderBesideTheDesktopEntry) {
+TEST_P(Win32InstalledFolderTest, IsTheBinFolderBesideTheDesktopEntryOrTheInstallersFolder) {
     const std::string path = folder.In(GetParam().folder);
     EXPECT_EQ(IsInstalledProgramFolder(path), GetParam().expected) << path;
 }
@@ -98,7 +106,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, Win32InstalledFolderTest,
                                          InstalledCase{"BinnedName", "tree\\xbin", false},
                                          InstalledCase{"NoDesktopEntry", "bare\\bin", false},
                                          InstalledCase{"EntryIsAFolder", "odd\\bin", false},
-                                         InstalledCase{"Missing", "none\\bin", false}),
+                                         InstalledCase{"Missing", "none\\bin", false},
+                                         InstalledCase{"InstallersFolder", "setup", true},
+                                         InstalledCase{"InstallersFolderSlash", "setup/", true},
+                                         InstalledCase{"PortableCopy", "portable", false},
+                                         InstalledCase{"UninstallerIsAFolder", "hollow", false}),
                          [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 // An empty text must not become the current folder.
