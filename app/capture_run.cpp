@@ -31,7 +31,7 @@ void CaptureRun::BuildWindows() {
     const std::string& programFolder = os_.programFolder;
     CaptureWindowStart start;
     start.sourceText = sourceText_;
-    start.defaultFolderText = DefaultSaveFolderText(programFolder);
+    start.defaultFolderText = DefaultSaveFolderText(programFolder, &LogSettingsWarning);
     start.skinFiles = {QString::fromStdString(programFolder) + QStringLiteral("/Quorvel_skin.jpg"),
                        QFileInfo(settingsFile_).absolutePath() +
                            QStringLiteral("/Quorvel_skin.jpg")};

@@ -44,5 +44,17 @@ void BM_NoteWriteLarge(benchmark::State& state) {
 }
 BENCHMARK(BM_NoteWriteLarge)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The start-up read: the file parsed once, with the note in it.
+void BM_OpenWithLargeNote(benchmark::State& state) {
+    test::TempFolder folder;
+    const QString file = QString::fromStdString(folder.path() + "/Quorvel.conf");
+    QSettingsStore(file, QStringLiteral("Settings")).Write("Note", LargeNote());
+    for (auto _ : state) {
+        QSettingsStore store(file, QStringLiteral("Settings"));
+        benchmark::DoNotOptimize(store.Read("Note"));
+    }
+}
+BENCHMARK(BM_OpenWithLargeNote)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 } // namespace
 } // namespace quorvel

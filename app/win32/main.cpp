@@ -34,7 +34,7 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     if (!window.Create()) {
         return 1;
     }
-    services.SetMainWindow(window.Handle());
+    services.SetMainWindow(window);
     window.Load();
     window.ShowCentred();
 

@@ -1,24 +1,18 @@
 #include "app/win32/program_services.h"
 
+#include "platform/win32/win32_cue_player.h"
 #include "platform/win32/win32_journal_path.h"
 #include "platform/win32/win32_log.h"
 #include "platform/win32/win32_program_folder.h"
 #include "platform/win32/win32_recovery_text.h"
+#include "platform/win32/win32_settings_store.h"
+#include "platform/win32/win32_url_opener.h"
+#include "settings/default_save_folder.h"
+#include "ui/win32/about/about_window.h"
+#include "ui/win32/picker/folder_picker.h"
 
 #include <cstdio>
 #include <utility>
-
-#if __has_include("platform/win32/win32_settings_store.h")
-#include "platform/win32/win32_settings_store.h"
-#define QUORVEL_HAS_SETTINGS_STORE 1
-#endif
-#if __has_include("platform/win32/win32_cue_player.h")
-#include "platform/win32/win32_cue_player.h"
-#define QUORVEL_HAS_CUE_PLAYER 1
-#endif
-#if __has_include("settings/default_save_folder.h") && defined(QUORVEL_SETTINGS_FOR_WINDOWS)
-#include "settings/default_save_folder.h"
-#endif
 
 namespace quorvel::win32 {
 namespace {
@@ -27,24 +21,17 @@ void WarnSave(const std::string& line) {
     Log("quorvel.save", line, LogLevel::Warning);
 }
 
-#ifndef QUORVEL_HAS_SETTINGS_STORE
-// Until the Windows store is built: reads nothing and keeps nothing, and says so.
-class NoSettingsStore final : public SettingsStore {
+// The beep, said in the log too: under wine, and on a machine without sound, nobody hears it.
+class LoggedBeeper final : public Beeper {
 public:
-    NoSettingsStore() {
-        Log("quorvel.settings", "no settings store: nothing is kept", LogLevel::Warning);
+    void Beep() override {
+        Log("quorvel.ui", "beep");
+        beeper_.Beep();
     }
-    std::string Read(std::string_view) override { return {}; }
-    void Write(std::string_view, std::string_view) override {}
-};
-#endif
 
-#ifndef QUORVEL_HAS_CUE_PLAYER
-class NoCuePlayer final : public CuePlayer {
-public:
-    void Play(std::string_view) override {}
+private:
+    Win32Beeper beeper_;
 };
-#endif
 
 } // namespace
 
@@ -53,14 +40,12 @@ struct ProgramServices::Parts {
     std::unique_ptr<SettingsStore> store;
     Win32BackgroundClipboardReader clipboard;
     Win32SystemClock clock;
-    Win32Beeper beeper;
+    LoggedBeeper beeper;
     Win32ProcessControl process;
-#ifdef QUORVEL_HAS_CUE_PLAYER
     Win32CuePlayer cues;
-#else
-    NoCuePlayer cues;
-#endif
-    HWND mainWindow = nullptr;
+    Win32UrlOpener urls;
+    // Made once the main window is: it is the About window's owner.
+    std::unique_ptr<AboutWindow> about;
 };
 
 ProgramServices::ProgramServices() : parts_(std::make_unique<Parts>()) {
@@ -70,14 +55,13 @@ ProgramServices::ProgramServices() : parts_(std::make_unique<Parts>()) {
             Log("quorvel.save", DescribeWin32Recovery(recovery), LogLevel::Warning);
         }
     }
-#ifdef QUORVEL_HAS_SETTINGS_STORE
     parts_->store = OpenWin32SettingsStore();
-#else
-    parts_->store = std::make_unique<NoSettingsStore>();
-#endif
 }
 
-ProgramServices::~ProgramServices() = default;
+// The About window goes before the services it uses.
+ProgramServices::~ProgramServices() {
+    parts_->about.reset();
+}
 
 CaptureWindowServices ProgramServices::WindowServices() {
     return CaptureWindowServices{*parts_->store, parts_->files,   parts_->beeper, parts_->clipboard,
@@ -87,7 +71,26 @@ CaptureWindowServices ProgramServices::WindowServices() {
 CaptureWindowStart ProgramServices::WindowStart(std::string sourceText) {
     CaptureWindowStart start;
     start.sourceText = std::move(sourceText);
-    start.defaultFolderText = Win32ProgramFolder() + "\\";
+    start.defaultFolderText =
+        DefaultSaveFolderText(Win32ProgramFolder(), [](const std::string& why) {
+            Log("quorvel.settings", why, LogLevel::Warning);
+        });
+    Parts& parts = *parts_;
+    start.openAbout = [&parts](HWND owner, int alpha) {
+        if (parts.about) {
+            // Closing it gives the focus back to the name box.
+            parts.about->OpenOver(static_cast<BYTE>(alpha),
+                                  ::GetDlgItem(owner, static_cast<int>(Control::NameBox)));
+        }
+    };
+    start.openHomePage = [&parts] {
+        if (parts.about) {
+            parts.about->OpenHomePage();
+        }
+    };
+    start.chooseFolder = [](HWND owner) {
+        return ChooseSaveFolder(owner);
+    };
     start.saved = [](const std::string& where) {
         // The one line of standard output, for a script that started the program with one.
         if (HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
@@ -100,8 +103,11 @@ CaptureWindowStart ProgramServices::WindowStart(std::string sourceText) {
     return start;
 }
 
-void ProgramServices::SetMainWindow(HWND window) {
-    parts_->mainWindow = window;
+void ProgramServices::SetMainWindow(CaptureWindow& window) {
+    parts_->urls.SetOwner(window.Handle());
+    parts_->about = std::make_unique<AboutWindow>(
+        window.Handle(), [&window](std::string_view cue) { window.PlaySoundCue(cue); },
+        parts_->urls);
 }
 
 } // namespace quorvel::win32

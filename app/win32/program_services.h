@@ -6,6 +6,7 @@
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_process_control.h"
 #include "platform/win32/win32_system_clock.h"
+#include "ui/win32/capture_window.h"
 #include "ui/win32/capture_window_services.h"
 
 #include <memory>
@@ -26,8 +27,8 @@ public:
     CaptureWindowServices WindowServices();
     // The run's start: the source, the default folder, and the other windows' entry points.
     CaptureWindowStart WindowStart(std::string sourceText);
-    // The window that owns the shell's and the dialogs' windows.
-    void SetMainWindow(HWND window);
+    // The main window, made: the About window and the shell's windows belong to it.
+    void SetMainWindow(CaptureWindow& window);
 
 private:
     struct Parts;

@@ -1,5 +1,5 @@
 #include "tests/about/about_fixture.h"
-#include "ui/about/about_constants.h"
+#include "ui/logic/about_texts.h"
 #include "ui/about/fire_layer.h"
 
 #include <QAccessible>

@@ -1,14 +1,16 @@
 #include "tests/fuzz/settings_file_invariants.h"
 
-#include "platform/qt/ini_escape.h"
-#include "platform/qt/ini_lines.h"
-#include "platform/qt/ini_merge.h"
-#include "platform/qt/ini_salvage.h"
-#include "platform/qt/ini_values.h"
+#include "platform/settings_file/ini_escape.h"
+#include "platform/settings_file/ini_lines.h"
+#include "platform/settings_file/ini_merge.h"
+#include "platform/settings_file/ini_salvage.h"
+#include "platform/settings_file/ini_values.h"
+#include "platform/settings_file/utf_text.h"
 #include "tests/fuzz/utf8_reference.h"
 
-#include <QStringDecoder>
+#include <QSettings>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <map>
 #include <optional>
@@ -16,55 +18,94 @@
 namespace quorvel::fuzz {
 namespace {
 
-const QString Group = QStringLiteral("Settings");
+using Values = std::map<std::string, std::string>;
+
+const std::string Group = "Settings";
 
 // How QSettings names a key for a lookup: no empty parts between slashes.
-QString Normalized(const QString& key) {
-    QString out;
-    for (const QString& part : key.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (!out.isEmpty()) {
-            out += QLatin1Char('/');
+std::string Normalized(const std::string& key) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < key.size()) {
+        const std::size_t slash = std::min(key.find('/', at), key.size());
+        if (slash > at) {
+            if (!out.empty()) {
+                out += '/';
+            }
+            out += key.substr(at, slash - at);
         }
-        out += part;
+        at = slash + 1;
     }
     return out;
 }
 
-bool Addressable(const QString& fullKey) {
-    return !fullKey.isEmpty() && Normalized(fullKey) == fullKey;
+bool Addressable(const std::string& fullKey) {
+    return !fullKey.empty() && Normalized(fullKey) == fullKey;
 }
 
-QString FullKey(const QString& group, const QString& key) {
-    return group + QLatin1Char('/') + key;
+std::string FullKey(const std::string& group, const std::string& key) {
+    return group + '/' + key;
 }
 
-std::optional<std::map<QString, QString>> SoundValues(const QByteArray& text) {
-    const IniValues parsed = ParseIniText(text);
-    if (!parsed.parsed || parsed.damaged) {
+// What QSettings itself reads: the oracle the Qt-free reader is held to.
+std::optional<Values> QSettingsValues(const std::string& text) {
+    QTemporaryFile file;
+    if (!file.open() ||
+        file.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
+        !file.flush()) {
         return std::nullopt;
     }
-    return parsed.values;
+    const QSettings settings(file.fileName(), QSettings::IniFormat);
+    const QStringList keys = settings.allKeys();
+    if (settings.status() != QSettings::NoError) {
+        return std::nullopt;
+    }
+    Values values;
+    for (const QString& key : keys) {
+        const QVariant value = settings.value(key);
+        const QString textValue = value.typeId() == QMetaType::QStringList
+                                      ? value.toStringList().join(QLatin1Char(','))
+                                      : value.toString();
+        values[key.toUtf8().toStdString()] = textValue.toUtf8().toStdString();
+    }
+    return values;
 }
 
-// As the store takes a text: a byte order mark at the start is kept.
-QString FromUtf8(std::string_view bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    return decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+// A "@Variant(...)" or "@DateTime(...)" value: a serialised Qt type, which the Qt-free reader
+// takes for the empty text.
+bool HoldsSerialisedType(const std::string& text) {
+    return text.find("@Variant(") != std::string::npos ||
+           text.find("@DateTime(") != std::string::npos;
 }
 
-QString KeyFrom(std::string_view bytes) {
-    QString key = FromUtf8(bytes);
-    return Addressable(FullKey(Group, key)) ? key
-                                            : QStringLiteral("k") + QString::number(key.size());
+std::string KeyFrom(std::string_view bytes) {
+    std::string key = SoundUtf8(bytes);
+    return Addressable(FullKey(Group, key)) ? key : "k" + std::to_string(key.size());
 }
 
-std::string CheckRoundTrip(const QString& key, const QString& value) {
-    const QByteArray text = IniSectionLine(Group) + IniValueLine(key, value);
+std::string CheckReader(const std::string& text) {
+    if (!IniLinesReadAlone(IniLines(text)) || HoldsSerialisedType(text)) {
+        return {};
+    }
+    const std::optional<Values> theirs = QSettingsValues(text);
+    if (!theirs) {
+        return "QSettings finds damage in a text whose lines all read alone";
+    }
+    const IniValues ours = ParseIniText(text);
+    if (ours.damaged || ours.values != *theirs) {
+        return "the Qt-free reader gives other values than QSettings";
+    }
+    return {};
+}
+
+std::string CheckRoundTrip(const std::string& key, const std::string& value) {
+    const std::string text = IniSectionLine(Group) + IniValueLine(key, value);
     const std::vector<IniLine> lines = IniLines(text);
     if (lines.size() != 2 || lines[1].kind != IniLineKind::Key || lines[1].name != key) {
         return "a written value line is not judged as one key line of its own name";
     }
-    const auto values = SoundValues(text);
+    const auto values = QSettingsValues(text);
     if (!values) {
         return "QSettings finds a written value line damaged";
     }
@@ -72,57 +113,59 @@ std::string CheckRoundTrip(const QString& key, const QString& value) {
     if (it == values->end() || it->second != value) {
         return "QSettings does not read a written value back as the same text";
     }
+    const IniValues ours = ParseIniText(text);
+    const auto read = ours.values.find(FullKey(Group, key));
+    if (read == ours.values.end() || read->second != value) {
+        return "the Qt-free reader does not read a written value back as the same text";
+    }
     return {};
 }
 
 // Every line that reads alone keeps, in the salvage, the value QSettings gives it read alone
 // under its section line (the last such line per key, as QSettings keeps the last).
-std::string CheckSalvageKeepsLines(QByteArrayView input, const std::map<QString, QString>& kept) {
-    struct Seen {
-        QByteArray alone;
-    };
-    std::map<QString, Seen> last;
-    QString prefix; // "group/" as QSettings puts it before a key, "" outside any
-    QByteArray sectionLine;
+std::string CheckSalvageKeepsLines(std::string_view input, const Values& kept) {
+    std::map<std::string, std::string> last;
+    std::string prefix; // "group/" as QSettings puts it before a key, "" outside any
+    std::string sectionLine;
     for (const IniLine& line : IniLines(input)) {
-        const QByteArrayView bytes = input.sliced(line.begin, line.end - line.begin);
+        const std::string bytes(input.substr(line.begin, line.end - line.begin));
         if (line.kind == IniLineKind::Section) {
             prefix = line.name;
-            sectionLine = bytes.toByteArray() + '\n';
+            sectionLine = bytes + '\n';
         } else if (line.kind == IniLineKind::Key) {
             // A line break first: a byte order mark at the start would be skipped.
-            last[prefix + line.name] = {'\n' + sectionLine + bytes.toByteArray() + '\n'};
+            last[prefix + line.name] = '\n' + sectionLine + bytes + '\n';
         }
     }
     int checked = 0;
-    for (const auto& [fullKey, seen] : last) {
+    for (const auto& [fullKey, alone] : last) {
         if (!Addressable(fullKey) || ++checked > 8) {
             continue;
         }
-        const auto alone = SoundValues(seen.alone);
-        if (!alone) {
+        const auto values = QSettingsValues(alone);
+        if (!values) {
             return "QSettings finds a line that reads alone damaged";
         }
-        const auto want = alone->find(fullKey);
+        const auto want = values->find(fullKey);
         const auto got = kept.find(fullKey);
-        if (want == alone->end() || got == kept.end() || got->second != want->second) {
+        if (want == values->end() || got == kept.end() || got->second != want->second) {
             return "the salvage lost a line that reads alone, or changed its value";
         }
     }
     return {};
 }
 
-std::string CheckMerge(const QByteArray& sound, const std::map<QString, QString>& before,
-                       const QString& key, const QString& value) {
-    const QByteArray merged = IniWithLine(sound, Group, key, IniValueLine(key, value));
+std::string CheckMerge(const std::string& sound, const Values& before, const std::string& key,
+                       const std::string& value) {
+    const std::string merged = IniWithLine(sound, Group, key, IniValueLine(key, value));
     if (!IniLinesReadAlone(IniLines(merged))) {
         return "putting a key into a sound text made a line that does not read alone";
     }
-    const auto after = SoundValues(merged);
+    const auto after = QSettingsValues(merged);
     if (!after) {
         return "putting a key into a sound text made QSettings find it damaged";
     }
-    const QString fullKey = FullKey(Group, key);
+    const std::string fullKey = FullKey(Group, key);
     const auto it = after->find(fullKey);
     if (it == after->end() || it->second != value) {
         return "a key put into a sound text does not read back";
@@ -140,30 +183,35 @@ std::string CheckMerge(const QByteArray& sound, const std::map<QString, QString>
 } // namespace
 
 std::string BrokenSettingsFileInvariant(std::string_view input) {
-    const QByteArrayView bytes(input.data(), static_cast<qsizetype>(input.size()));
+    const std::string bytes(input);
     const TwoParts parts = SplitInput(input);
-    const QString key = KeyFrom(parts.first);
-    const QString value = FromUtf8(parts.second);
+    const std::string key = KeyFrom(parts.first);
+    const std::string value = SoundUtf8(parts.second);
     if (std::string broken = CheckRoundTrip(key, value); !broken.empty()) {
         return broken;
     }
+    if (std::string broken = CheckReader(bytes); !broken.empty()) {
+        return broken;
+    }
 
-    const QByteArray salvaged = IniReadableLines(bytes);
+    const std::string salvaged = IniReadableLines(bytes);
     if (!IniLinesReadAlone(IniLines(salvaged))) {
         return "the salvage kept a line that does not read alone";
     }
-    const auto kept = SoundValues(salvaged);
+    const auto kept = QSettingsValues(salvaged);
     if (!kept) {
         return "QSettings finds the salvage damaged";
+    }
+    if (std::string broken = CheckReader(salvaged); !broken.empty()) {
+        return broken;
     }
     if (std::string broken = CheckSalvageKeepsLines(bytes, *kept); !broken.empty()) {
         return broken;
     }
 
     // A line the program wrote, after anything at all, is kept with its value.
-    const QByteArray withOurs =
-        bytes.toByteArray() + '\n' + IniSectionLine(Group) + IniValueLine(key, value);
-    const auto ours = SoundValues(IniReadableLines(withOurs));
+    const std::string withOurs = bytes + '\n' + IniSectionLine(Group) + IniValueLine(key, value);
+    const auto ours = QSettingsValues(IniReadableLines(withOurs));
     if (!ours || ours->find(FullKey(Group, key)) == ours->end() ||
         ours->at(FullKey(Group, key)) != value) {
         return "the salvage lost a line the program wrote";

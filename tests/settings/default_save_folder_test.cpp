@@ -1,3 +1,4 @@
+#include "platform/qt/qsettings_store.h"
 #include "settings/default_save_folder.h"
 #include "tests/support/temp_folder.h"
 
@@ -148,7 +149,7 @@ TEST_P(DefaultSaveFolderTest, FilesTheTextsWhereTheUserCanFindThem) {
         GTEST_SKIP() << "giving a folder to another user needs root";
     }
     const std::string programFolder = c.layOut(root_.path());
-    const std::string folder = DefaultSaveFolderText(programFolder);
+    const std::string folder = DefaultSaveFolderText(programFolder, &LogSettingsWarning);
     switch (c.expected) {
     case Expected::ProgramFolder:
         EXPECT_EQ(folder, programFolder + "/");

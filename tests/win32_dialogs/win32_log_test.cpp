@@ -1,6 +1,6 @@
-#include "platform/win32/win32_program_folder.h"
-#include "tests/platform/win32/win32_child_process.h"
 #include "tests/platform/win32/win32_temp_folder.h"
+#include "tests/win32_dialogs/child_run.h"
+#include "tests/win32_dialogs/scoped_environment.h"
 
 #include <windows.h>
 
@@ -12,33 +12,10 @@
 namespace quorvel {
 namespace {
 
-// The variables the child inherits, set for one test and taken back after it.
-class ScopedEnvironment final {
-public:
-    ScopedEnvironment(const wchar_t* name, const std::wstring& value) : name_(name) {
-        ::SetEnvironmentVariableW(name, value.c_str());
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-    ~ScopedEnvironment() { ::SetEnvironmentVariableW(name_, nullptr); }
-
-private:
-    const wchar_t* name_;
-};
+using test::ScopedEnvironment;
 
 DWORD RunLogLines(const std::wstring& arguments) {
-    const std::filesystem::path program = test::FromUtf8(Win32ProgramFolder()) / LOG_LINES_PROGRAM;
-    const test::Win32ChildProcess child =
-        test::StartChildProcess(program, L"\"" + program.wstring() + L"\" " + arguments);
-    if (!child.process.Valid()) {
-        return child.error;
-    }
-    if (::WaitForSingleObject(child.process.get(), 120000) != WAIT_OBJECT_0) {
-        return WAIT_TIMEOUT;
-    }
-    DWORD exitCode = 1;
-    ::GetExitCodeProcess(child.process.get(), &exitCode);
-    return exitCode;
+    return test::RunHelper(LOG_LINES_PROGRAM, arguments);
 }
 
 TEST(Win32LogTest, WritesTheSwitchedOnCategoriesToTheNamedFileAsUtf8Lines) {

@@ -1,5 +1,7 @@
 #include "ui/picker/choose_save_folder.h"
 
+#include "ui/logic/save_folder_text.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -12,10 +14,12 @@ QString SaveFolderDialogTitle() {
 
 std::optional<QString> ChooseSaveFolder(QWidget* owner, FolderDialog& dialog) {
     const QString path = dialog.Browse(owner, SaveFolderDialogTitle(), QString());
-    if (path.isEmpty()) {
+    const std::optional<std::string> text =
+        SaveFolderText(path.toStdString(), QDir::separator().toLatin1());
+    if (!text) {
         return std::nullopt;
     }
-    return path + QDir::separator();
+    return QString::fromStdString(*text);
 }
 
 } // namespace quorvel

@@ -45,7 +45,8 @@ enum class Control : int {
     SaveFolderBox,
     SaveFolderButton,
     NotePad,
-    NameLabel, // the name box's screen-reader label, out of sight behind it
+    NameLabel,  // the name box's screen-reader label, out of sight behind it
+    NotesLabel, // the note pad's, likewise
     End
 };
 inline constexpr int FirstControl = static_cast<int>(Control::CloseButton);
@@ -74,6 +75,8 @@ public:
     bool TakeKey(MSG& message);
 
     HWND Handle() const { return window_; }
+    // Plays a cue when the sounds box is checked: the About window's OK plays through it too.
+    void PlaySoundCue(std::string_view cueName);
     HWND ControlWindow(Control control) const;
     // The window's height in twips as the fold toggles read it.
     float HeightTwips() const;
@@ -118,7 +121,6 @@ private:
     void TakeSnapshot();
     void ReadClipboard(bool emptyIsUnreadable = false);
     void CapturedTextArrived(ClipboardText text);
-    void PlaySoundCue(std::string_view cueName);
     void StoreNoteAndEnd();
     void SetHeightTwips(float twips);
     void SetName(const std::string& name);

@@ -70,6 +70,7 @@ const layout::ControlPlace* PlaceOf(Control control) {
     case Control::SaveFolderButton:
         return &layout::SaveFolderButton;
     case Control::NotePad:
+    case Control::NotesLabel:
         return &layout::NotePad;
     case Control::End:
         break;
@@ -126,6 +127,7 @@ void CaptureWindow::CreateControls() {
 
     // The note pad lies in front of every control of the panel: made before them, it is on
     // top in the z-order.
+    MakeControl(Control::NotesLabel, WC_STATICW, words::Notes, SS_LEFT);
     HWND notePad = MakeControl(Control::NotePad, WC_EDITW, L"",
                                ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL |
                                    WS_BORDER | WS_TABSTOP);
@@ -184,7 +186,7 @@ void CaptureWindow::PlaceControls() {
         const RECT box = TwipsRect(place->box, dpi_);
         // The name label keeps its place right before the name box in the z-order, where
         // screen readers look for an edit box's label, and takes no room.
-        const bool label = control == Control::NameLabel;
+        const bool label = control == Control::NameLabel || control == Control::NotesLabel;
         ::SetWindowPos(made, nullptr, box.left, box.top, label ? 0 : box.right - box.left,
                        label ? 0 : box.bottom - box.top, SWP_NOACTIVATE | SWP_NOZORDER);
         ::SendMessageW(made, WM_SETFONT,

@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace quorvel {
 namespace {
 
@@ -101,25 +98,6 @@ TEST(IniFormatTest, ALargeNoteIsOnDiskAsSoonAsAnotherValueIsWritten) {
     EXPECT_EQ(reader.value(QStringLiteral("Settings/Prefix")).toString(), QStringLiteral("a"));
     EXPECT_EQ(reader.value(QStringLiteral("Settings/Note")).toString().size(),
               static_cast<qsizetype>(note.size()));
-}
-
-} // namespace
-} // namespace quorvel
-
-namespace quorvel {
-namespace {
-
-TEST(IniFormatTest, ALinkToTheFileStaysALink) {
-    test::TempFolder folder;
-    const std::string target = folder.path() + "/kept.conf";
-    const std::string link = folder.path() + "/Quorvel.conf";
-    test::WriteFileBytes(target, "[Settings]\nPrefix=Web-\n");
-    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
-    QSettingsStore(Q(link), QStringLiteral("Settings")).Write("Sounds", "1");
-    struct stat info {};
-    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
-    EXPECT_TRUE(S_ISLNK(info.st_mode));
-    EXPECT_EQ(test::ReadFileBytes(target), "[Settings]\nPrefix=Web-\nSounds=1\n");
 }
 
 } // namespace

@@ -1,0 +1,414 @@
+#include "ui/win32/about/about_window.h"
+
+#include "platform/win32/utf16.h"
+#include "platform/win32/win32_log.h"
+#include "ui/logic/about_texts.h"
+#include "ui/logic/window_layout.h"
+#include "ui/win32/about/about_resources.h"
+#include "ui/win32/picture/device_pixels.h"
+#include "ui/win32/picture/ppm_pixels.h"
+#include "ui/win32/picture/resource_bytes.h"
+#include "ui/win32/picture/skin_picture.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace quorvel::win32 {
+namespace {
+
+constexpr const wchar_t* kClassName = L"QuorvelAboutWindow";
+constexpr UINT_PTR kFireTimer = 1;
+constexpr UINT_PTR kOkSubclass = 1;
+constexpr int kSiteLinkId = 101;
+constexpr int kMailLinkId = 102;
+// A fixed single border with a title bar and no buttons: no system menu, so no close box.
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
+// Topmost from its creation; layered for the main window's opacity; no icon in its title.
+constexpr DWORD kExStyle =
+    WS_EX_TOPMOST | WS_EX_LAYERED | WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+
+std::wstring Wide(std::string_view text) {
+    return WideFromUtf8(text);
+}
+
+// The display's refresh period: the flames are drawn once per refresh, not faster than the
+// screen shows them (so they cost a small part of a core), and at 60 Hz where it cannot tell.
+UINT FramePeriodMs() {
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    DWORD rate = 0;
+    if (::EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) != FALSE) {
+        rate = mode.dmDisplayFrequency;
+    }
+    if (rate < 24 || rate > 500) { // 0 and 1 mean the hardware's default
+        rate = 60;
+    }
+    return std::max<UINT>(USER_TIMER_MINIMUM, 1000 / rate);
+}
+
+DibSection AboutPicture(UINT dpi, int width, int height) {
+    const auto load = [](const wchar_t* name) {
+        const auto pixels = PixelsFromPpm(ResourceBytes(name));
+        return pixels ? DibSection(*pixels) : DibSection();
+    };
+    DibSection picture =
+        load(dpi * 2 >= BaseDpi * 3 ? AboutPictureResource2x : AboutPictureResource);
+    if (!picture.Valid()) {
+        picture = load(AboutPictureResource);
+    }
+    if (!picture.Valid()) {
+        // A damaged resource shows black under the flames rather than nothing at all.
+        return DibSection(width, height);
+    }
+    if (picture.Width() == width && picture.Height() == height) {
+        return picture;
+    }
+    return ScaledPicture(picture, width, height);
+}
+
+RECT Inside(const RECT& frame, const layout::TwipsBox& box, UINT dpi) {
+    RECT place = TwipsRect(box, dpi);
+    ::OffsetRect(&place, frame.left, frame.top);
+    return place;
+}
+
+} // namespace
+
+AboutWindow::AboutWindow(HWND mainWindow, PlayCueFn playSoundCue, Win32UrlOpener& opener)
+    : mainWindow_(mainWindow), playSoundCue_(std::move(playSoundCue)), opener_(opener) {}
+
+AboutWindow::~AboutWindow() {
+    if (window_ != nullptr) {
+        ::DestroyWindow(window_);
+    }
+}
+
+HWND AboutWindow::Handle() {
+    if (window_ == nullptr && !Create()) {
+        return nullptr;
+    }
+    return window_;
+}
+
+bool AboutWindow::Create() {
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    if (::GetClassInfoExW(instance, kClassName, &windowClass) == FALSE) {
+        windowClass.lpfnWndProc = &AboutWindow::WindowProcedure;
+        windowClass.hInstance = instance;
+        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
+        windowClass.lpszClassName = kClassName;
+        if (::RegisterClassExW(&windowClass) == 0) {
+            Log("quorvel.ui",
+                "the About window's class could not be registered: error " +
+                    std::to_string(::GetLastError()),
+                LogLevel::Warning);
+            return false;
+        }
+    }
+    dpi_ = WindowDpi(mainWindow_);
+    RECT frame = TwipsRect(layout::about::Window, dpi_);
+    ::AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+    const std::wstring caption = Wide(about::Caption);
+    // Owned by the main window: no task bar button of its own, always above its owner.
+    window_ = ::CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, CW_USEDEFAULT,
+                                CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
+                                mainWindow_, nullptr, instance, this);
+    if (window_ == nullptr) {
+        Log("quorvel.ui",
+            "the About window could not be made: error " + std::to_string(::GetLastError()),
+            LogLevel::Warning);
+        return false;
+    }
+    CreateControls();
+    CentreOnMonitor();
+    return true;
+}
+
+void AboutWindow::CreateControls() {
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    LOGFONTW face{};
+    face.lfHeight = PointsToFontHeight(8.25, dpi_);
+    face.lfCharSet = RUSSIAN_CHARSET;
+    face.lfQuality = CLEARTYPE_QUALITY;
+    wcscpy_s(face.lfFaceName, L"Tahoma");
+    font_.Reset(::CreateFontIndirectW(&face));
+    face.lfUnderline = TRUE;
+    underlinedFont_.Reset(::CreateFontIndirectW(&face));
+
+    const auto child = [&](const wchar_t* kind, const std::wstring& text, DWORD style,
+                           const RECT& place, int id = 0) {
+        HWND made = ::CreateWindowExW(
+            0, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, place.left, place.top,
+            place.right - place.left, place.bottom - place.top, window_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        ::SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+        return made;
+    };
+
+    // Made in tab (and z) order: the lines above the frames around them.
+    const RECT pictureRect = TwipsRect(layout::about::Picture.box, dpi_);
+    // What the picture shows, for screen readers (a static's name is its text; owner-drawn, so
+    // the text is not drawn).
+    picture_ = child(L"STATIC", L"Закат над озером среди елей", SS_OWNERDRAW, pictureRect);
+    canvas_ =
+        std::make_unique<FireCanvas>(AboutPicture(dpi_, pictureRect.right - pictureRect.left,
+                                                  pictureRect.bottom - pictureRect.top),
+                                     TwipsToPixels(layout::about::Picture.box.left, BaseDpi),
+                                     TwipsToPixels(layout::about::Picture.box.top, BaseDpi), dpi_);
+
+    const RECT versionFrame = TwipsRect(layout::about::VersionFrame.box, dpi_);
+    const RECT authorFrame = TwipsRect(layout::about::AuthorFrame.box, dpi_);
+    const RECT linksFrame = TwipsRect(layout::about::LinksFrame.box, dpi_);
+    child(L"STATIC", Wide(about::VersionLine), SS_CENTER | SS_NOPREFIX,
+          Inside(versionFrame, layout::about::VersionLine.box, dpi_));
+    child(L"STATIC", Wide(about::AuthorLine), SS_CENTER | SS_NOPREFIX,
+          Inside(authorFrame, layout::about::AuthorLine.box, dpi_));
+    siteLink_ = child(L"STATIC", Wide(about::SiteAddress), SS_CENTER | SS_NOPREFIX | SS_NOTIFY,
+                      Inside(linksFrame, layout::about::SiteLink.box, dpi_), kSiteLinkId);
+    ::SendMessageW(siteLink_, WM_SETFONT, reinterpret_cast<WPARAM>(underlinedFont_.get()), FALSE);
+    mailLink_ = child(L"STATIC", Wide(about::ContactAddress), SS_CENTER | SS_NOPREFIX | SS_NOTIFY,
+                      Inside(linksFrame, layout::about::MailLink.box, dpi_), kMailLinkId);
+    okButton_ = child(L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP,
+                      TwipsRect(layout::about::OkButton.box, dpi_), IDOK);
+    ::SetWindowSubclass(okButton_, &AboutWindow::OkButtonProcedure, kOkSubclass,
+                        reinterpret_cast<DWORD_PTR>(this));
+
+    // Frames without caption: an etched box whose top edge sits half a line below the frame's
+    // top, as a group box draws it; the stacked frames overlap by that much. Their texts are
+    // not drawn; screen readers take them as the frames' names.
+    TEXTMETRICW metrics{};
+    if (HDC dc = ::GetDC(window_)) {
+        const HGDIOBJ old = ::SelectObject(dc, font_.get());
+        ::GetTextMetricsW(dc, &metrics);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(window_, dc);
+    }
+    const auto frame = [&](RECT place, const wchar_t* name) {
+        place.top += metrics.tmHeight / 2;
+        return child(L"STATIC", name, SS_ETCHEDFRAME | WS_CLIPSIBLINGS, place);
+    };
+    frame(versionFrame, L"Версия");
+    // Disabled, as it was designed: it takes no input; its line reads like the others.
+    ::EnableWindow(frame(authorFrame, L"Автор"), FALSE);
+    frame(linksFrame, L"Ссылки");
+}
+
+void AboutWindow::CentreOnMonitor() {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    HMONITOR on = ::MonitorFromWindow(mainWindow_ != nullptr ? mainWindow_ : window_,
+                                      MONITOR_DEFAULTTOPRIMARY);
+    if (::GetMonitorInfoW(on, &monitor) == FALSE) {
+        return;
+    }
+    RECT own{};
+    ::GetWindowRect(window_, &own);
+    const int width = own.right - own.left;
+    const int height = own.bottom - own.top;
+    const RECT& work = monitor.rcWork;
+    ::SetWindowPos(window_, HWND_TOPMOST, work.left + (work.right - work.left - width) / 2,
+                   work.top + (work.bottom - work.top - height) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void AboutWindow::OpenOver(BYTE alpha, HWND returnFocus) {
+    if (Handle() == nullptr) {
+        return;
+    }
+    returnFocus_ = returnFocus;
+    ::SetLayeredWindowAttributes(window_, 0, alpha, LWA_ALPHA);
+    ::ShowWindow(window_, SW_SHOW);
+    ::SetForegroundWindow(window_);
+    ::SetFocus(okButton_);
+    if (mainWindow_ != nullptr) {
+        ::EnableWindow(mainWindow_, FALSE);
+    }
+    shown_ = true;
+    Log("quorvel.ui", "About window shown at opacity " + std::to_string(alpha));
+    StartFire();
+}
+
+void AboutWindow::Close() {
+    if (!shown_) {
+        return;
+    }
+    StopFire();
+    shown_ = false;
+    if (mainWindow_ != nullptr) {
+        // Enabled and activated before this window goes, so the activation goes back to it and
+        // not to whatever window lies below.
+        ::EnableWindow(mainWindow_, TRUE);
+        ::SetForegroundWindow(mainWindow_);
+        ::SetActiveWindow(mainWindow_);
+        if (returnFocus_ != nullptr) {
+            ::SetFocus(returnFocus_);
+        }
+    }
+    ::ShowWindow(window_, SW_HIDE);
+    Log("quorvel.ui", "About window closed after " + std::to_string(framesDrawn_) + " frames");
+}
+
+void AboutWindow::OkClicked() {
+    if (playSoundCue_) {
+        playSoundCue_("102");
+    }
+    Close();
+}
+
+void AboutWindow::OpenLink(const std::string& address) {
+    opener_.SetOwner(Handle());
+    const std::string words = opener_.OpenOrSayWhy(address);
+    if (!words.empty() && window_ != nullptr) {
+        const std::wstring text = Wide(words);
+        ::MessageBoxW(window_, text.c_str(), L"Quorvel", MB_OK | MB_ICONWARNING);
+    }
+}
+
+void AboutWindow::OpenHomePage() {
+    OpenLink(std::string(about::HomePageAddress));
+}
+
+void AboutWindow::OpenMailLink() {
+    OpenLink(about::MailLink());
+}
+
+void AboutWindow::StartFire() {
+    // A running animation goes on as it is: a second opening never starts another.
+    if (fireRunning_) {
+        return;
+    }
+    fireRunning_ = ::SetTimer(window_, kFireTimer, FramePeriodMs(), nullptr) != 0;
+}
+
+void AboutWindow::StopFire() {
+    if (fireRunning_) {
+        ::KillTimer(window_, kFireTimer);
+        fireRunning_ = false;
+    }
+}
+
+void AboutWindow::DrawFireFrame() {
+    canvas_->Step(grids_, random_);
+    ++framesDrawn_;
+    if (HDC dc = ::GetDC(picture_)) {
+        canvas_->Blit(dc);
+        ::ReleaseDC(picture_, dc);
+    }
+}
+
+LRESULT CALLBACK AboutWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* self = static_cast<AboutWindow*>(create->lpCreateParams);
+        self->window_ = window;
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<AboutWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) {
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+    return self->Handle(message, wParam, lParam);
+}
+
+LRESULT AboutWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_TIMER:
+        // Hiding runs between frames, in a handler: the state is tested when the frame is due.
+        if (wParam == kFireTimer && shown_) {
+            DrawFireFrame();
+        }
+        return 0;
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        const int code = HIWORD(wParam);
+        if (id == IDOK && code == BN_CLICKED) {
+            OkClicked();
+        } else if (id == IDCANCEL) {
+            Close(); // Esc, where a dialog loop turned it into IDCANCEL
+        } else if (id == kSiteLinkId && code == STN_CLICKED) {
+            OpenHomePage();
+        } else if (id == kMailLinkId && code == STN_CLICKED) {
+            OpenMailLink();
+        }
+        return 0;
+    }
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item->hwndItem == picture_ && canvas_ != nullptr) {
+            canvas_->Blit(item->hDC);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        if (HDC dc = ::BeginPaint(window_, &paint)) {
+            // The one black point at the client area's top left that every frame has.
+            const int point = ::MulDiv(1, static_cast<int>(dpi_), 96);
+            ::PatBlt(dc, 0, 0, point, point, BLACKNESS);
+            ::EndPaint(window_, &paint);
+        }
+        return 0;
+    }
+    case WM_CTLCOLORSTATIC: {
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        const auto control = reinterpret_cast<HWND>(lParam);
+        ::SetBkMode(dc, TRANSPARENT);
+        if (control == siteLink_ || control == mailLink_) {
+            ::SetTextColor(dc, ::GetSysColor(COLOR_HOTLIGHT));
+        }
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_SETCURSOR: {
+        const auto over = reinterpret_cast<HWND>(wParam);
+        if (over == siteLink_ || over == mailLink_) {
+            ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+            return TRUE;
+        }
+        break;
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE) {
+            ::SetFocus(okButton_);
+        }
+        return 0;
+    case WM_CLOSE:
+        // The system's close closes as Esc does; the window itself lives on.
+        Close();
+        return 0;
+    default:
+        break;
+    }
+    return ::DefWindowProcW(window_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK AboutWindow::OkButtonProcedure(HWND button, UINT message, WPARAM wParam,
+                                                LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+    auto* about = reinterpret_cast<AboutWindow*>(self);
+    if (message == WM_GETDLGCODE) {
+        // Esc and Enter come to the button itself, not to a dialog loop around it.
+        return DLGC_WANTALLKEYS | ::DefSubclassProc(button, message, wParam, lParam);
+    }
+    if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
+        about->Close();
+        return 0;
+    }
+    if (message == WM_KEYDOWN && wParam == VK_RETURN) {
+        // Enter on the focused button presses it, as Space does.
+        about->OkClicked();
+        return 0;
+    }
+    if (message == WM_CHAR && (wParam == VK_ESCAPE || wParam == VK_RETURN)) {
+        return 0; // handled as keys above; no beep
+    }
+    return ::DefSubclassProc(button, message, wParam, lParam);
+}
+
+} // namespace quorvel::win32
