@@ -92,7 +92,7 @@ private:
         if (first && decoded.starts_with("\xef\xbb\xbf")) {
             decoded.remove_prefix(3);
         }
-        out += Utf16FromUtf8(decoded);
+        AppendUtf16FromUtf8(decoded, out);
         pending_ = std::string(bytes.substr(bytes.size() - keep));
     }
 
