@@ -337,7 +337,10 @@ IniValues ParseIniText(std::string_view text) {
         }
     }
     for (const auto& [key, value] : stored) {
-        const auto named = stored.find(Normalized(key));
+        // An empty key (one of only slashes, or a name a byte order mark alone made) has no
+        // lookup in QSettings: it reads as the empty text.
+        const std::string lookup = Normalized(key);
+        const auto named = lookup.empty() ? stored.end() : stored.find(lookup);
         result.values[key] = named == stored.end() ? std::string() : named->second;
     }
     return result;

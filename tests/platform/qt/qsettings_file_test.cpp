@@ -69,6 +69,7 @@ TEST(QSettingsFileTest, TheReaderGivesWhatQSettingsGivesForEveryForm) {
         "; c\r\n[Settings]\r\nPrefix=a;b\r\n\r\nNote=\"x;y\"\r\n\t Sounds\t=\t1\t\r\n",
         "[A]\nk=1\n[B]\nk=2\n[A]\nk=3\n[]\nx=4\n[A\\B]\nC=5\n[A]\nB\\C=6\n",
         "[Settings]\nNote=\" a \" b \"c \"\nPrefix=\"\"\nPathSave= \\ \n",
+        "\n\xef\xbb\xbf[k=1\n\n\xef\xbb\xbf=keep\n[S]\n/=2\n[\\]\nk=3\n",
     };
     for (const std::string& text : texts) {
         ASSERT_TRUE(IniLinesReadAlone(IniLines(text))) << text;
