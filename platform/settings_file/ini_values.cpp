@@ -337,10 +337,9 @@ IniValues ParseIniText(std::string_view text) {
         }
     }
     for (const auto& [key, value] : stored) {
-        // An empty key (one of only slashes, or a name a byte order mark alone made) has no
-        // lookup in QSettings: it reads as the empty text.
-        const std::string lookup = Normalized(key);
-        const auto named = lookup.empty() ? stored.end() : stored.find(lookup);
+        // QSettings looks a key up by its name without empty parts, but refuses an empty name
+        // (a name a byte order mark alone made): that one reads as the empty text.
+        const auto named = key.empty() ? stored.end() : stored.find(Normalized(key));
         result.values[key] = named == stored.end() ? std::string() : named->second;
     }
     return result;
