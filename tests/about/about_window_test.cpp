@@ -1,6 +1,6 @@
 #include "tests/about/about_fixture.h"
-#include "ui/logic/about_texts.h"
 #include "ui/about/fire_layer.h"
+#include "ui/logic/about_texts.h"
 
 #include <QAccessible>
 #include <QApplication>

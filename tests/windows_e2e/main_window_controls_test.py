@@ -72,6 +72,8 @@ class Controls(wh.WineCase):
     def test_fold_pictures_unfold_and_fold(self):
         self.desktop.click_control(self.window, "settingsButton")
         wh.wait_for(lambda: self.height() == UNFOLDED, "the settings panel out")
+        # A picture takes no focus: Enter still goes to the name box.
+        self.assertEqual(qp.controls(self.desktop)[0][1], str(ID["nameBox"]))
         self.desktop.click_control(self.window, "notePadButton")
         wh.wait_for(lambda: self.height() == FOLDED, "folded by the note pad's picture")
         self.desktop.click_control(self.window, "notePadButton")
@@ -114,12 +116,12 @@ class Controls(wh.WineCase):
         name_box = ID["nameBox"]
         self.desktop.click_control(self.window, "clearNameButton")
         wh.wait_for(lambda: qp.controls(self.desktop)[name_box][1] == "", "the name cleared")
-        self.desktop.type_text(self.window, "a/b\\c:d*e?f<g>h|iй")
-        wh.wait_for(lambda: qp.controls(self.desktop)[name_box][1] == "abcdefghiй",
+        self.desktop.type_text(self.window, "a/b\\c:d*e?f<g>h|i")
+        wh.wait_for(lambda: qp.controls(self.desktop)[name_box][1] == "abcdefghi",
                     "the typed name without the refused characters")
-        self.desktop.set_clipboard("x*y?z")
+        self.desktop.set_clipboard("x*y?zй")
         self.desktop.key(self.window, "ctrl+v")
-        wh.wait_for(lambda: qp.controls(self.desktop)[name_box][1] == "abcdefghiйxyz",
+        wh.wait_for(lambda: qp.controls(self.desktop)[name_box][1] == "abcdefghixyzй",
                     "the pasted name without the refused characters")
         # A paste past the rules' 128 characters keeps what fits.
         self.desktop.set_clipboard("z" * 300)
@@ -143,6 +145,29 @@ class Controls(wh.WineCase):
             self.desktop.click_control(self.window, "folderModeBox")
             wh.wait_for(lambda: qp.controls(self.desktop)[ID["folderModeBox"]][3] == expected,
                         "the folder box in state %d" % expected)
+
+
+class Scaled(wh.WineCase):
+    """At 150 % and 200 % the window keeps its twips: every size scales, the pictures too."""
+
+    def test_window_and_fold_scale_with_the_dpi(self):
+        for dpi, folded, unfolded, width in ((144, 132, 343, 392), (192, 176, 457, 522)):
+            with self.subTest(dpi=dpi):
+                qp.set_dpi(self, dpi)
+                folder = qp.portable_copy(self.desktop)
+                self.desktop.set_clipboard("text")
+                program = qp.start(self.desktop, folder)
+                window = program.wait_window()
+                self.desktop.activate(window)
+                self.assertEqual(self.desktop.geometry(window)[2:], (width, folded))
+                left, top, w, h = wh.layout()["settingsButton"]
+                scale = dpi / 1440
+                self.desktop.click(window, round((left + w / 2) * scale),
+                                   round((top + h / 2) * scale))
+                wh.wait_for(lambda: self.desktop.geometry(window)[3] == unfolded,
+                            "unfolded at %d DPI" % dpi)
+                self.desktop.key(window, "Escape")
+                self.assertEqual(program.wait_exit(), 0)
 
 
 if __name__ == "__main__":

@@ -34,16 +34,20 @@ class Settings(wh.WineCase):
     def test_prefix_opacity_sounds_and_note_survive_into_the_next_run(self):
         program, window = self.run_window()
         self.unfold(window, "settingsButton")
+        # Letters outside the keyboard's layout come by the clipboard: xdotool's own way of
+        # typing them remaps a key under the program and may lose them.
         self.desktop.click_control(window, "prefixBox")
+        self.desktop.set_clipboard("Мой-")
         self.desktop.key(window, "ctrl+a")
-        self.desktop.type_text(window, "Мой-")
+        self.desktop.key(window, "ctrl+v")
         left, top, width, height = wh.pixels(wh.layout()["transparencyBar"])
         self.desktop.click(window, left + width - height // 2, top + height // 2)
         wh.wait_for(lambda: qp.opacity(self.desktop, window) == 254, "the opacity at 254")
         self.desktop.key(window, "ctrl+m")  # the sounds box
         self.desktop.click_control(window, "notePadButton")  # folds
         self.unfold(window, "notePadButton")
-        self.desktop.type_text(window, "заметка")
+        self.desktop.set_clipboard("заметка")
+        self.desktop.key(window, "ctrl+v")
         self.desktop.key(window, "Return")
         self.desktop.type_text(window, "line")
         self.desktop.key(window, "Escape")

@@ -240,7 +240,7 @@ class WineProgram:
 
     def windows(self, title=None):
         """The program's mapped top-level X windows (wine's _NET_WM_PID is the process's id)."""
-        argv = ["xdotool", "search", "--onlyvisible", "--pid", str(self.pid)]
+        argv = ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.pid)]
         if title is not None:
             argv += ["--name", title]
         return [int(line) for line in self.desktop.tool(argv).split() if line.isdigit()]
@@ -328,8 +328,11 @@ class Desktop:
         return program
 
     def logging_env(self, log_file):
-        """The environment that has the program write its log, all categories, to `log_file`."""
-        return {"QT_LOGGING_RULES": "quorvel.*=true", "QUORVEL_LOG_FILE": windows_path(log_file)}
+        """The environment that has the program write its log, all categories, to `log_file`.
+
+        Wine keeps a Unix QT_* variable out of a Windows program's environment and passes
+        WINEQT_* on under the name without its WINE."""
+        return {"WINEQT_LOGGING_RULES": "quorvel.*=true", "QUORVEL_LOG_FILE": windows_path(log_file)}
 
     def end_started(self):
         """Ends what this desktop started for the current test (and its xclip owners)."""

@@ -5,10 +5,10 @@
 #include "platform/services/taskbar_hint.h"
 #include "resources/resource_paths.h"
 #include "ui/about/about_accessible.h"
-#include "ui/logic/about_texts.h"
 #include "ui/about/fire_layer.h"
 #include "ui/effects/twips.h"
 #include "ui/effects/window_effects.h"
+#include "ui/logic/about_texts.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -35,7 +35,7 @@ struct KeyChord {
 };
 
 struct WindowKey {
-    WindowKeyRole role;
+    WindowKeyRole role = WindowKeyRole::Save;
     KeyChord chord;
 };
 

@@ -94,6 +94,38 @@ bool IsPictureButton(Control control) {
     }
 }
 
+// A picture button keeps no focus from a click, as the Linux window's click areas: the focus
+// goes back where the user left it (the name box, for Enter) once the click is done, unless the
+// click's handler gave it elsewhere; the button needs it while pressed, or it drops the click.
+constexpr const wchar_t* FocusBefore = L"QuorvelFocusBefore";
+
+LRESULT CALLBACK KeepFocusProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                               DWORD_PTR /*data*/) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (HWND before = ::GetFocus(); before != button) {
+            ::SetPropW(button, FocusBefore, before);
+        }
+        break;
+    case WM_LBUTTONUP: {
+        const LRESULT result = ::DefSubclassProc(button, message, wParam, lParam);
+        auto* before = static_cast<HWND>(::RemovePropW(button, FocusBefore));
+        if (before != nullptr && ::IsWindow(before) != FALSE && ::GetFocus() == button) {
+            ::SetFocus(before);
+        }
+        return result;
+    }
+    case WM_NCDESTROY:
+        ::RemovePropW(button, FocusBefore);
+        ::RemoveWindowSubclass(button, &KeepFocusProc, id);
+        break;
+    default:
+        break;
+    }
+    return ::DefSubclassProc(button, message, wParam, lParam);
+}
+
 } // namespace
 
 HWND CaptureWindow::MakeControl(Control control, const wchar_t* windowClass, const wchar_t* text,
@@ -103,6 +135,9 @@ HWND CaptureWindow::MakeControl(Control control, const wchar_t* windowClass, con
                                   window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control)),
                                   ::GetModuleHandleW(nullptr), nullptr);
     controls_[static_cast<std::size_t>(static_cast<int>(control) - FirstControl)] = made;
+    if (made != nullptr && IsPictureButton(control)) {
+        ::SetWindowSubclass(made, &KeepFocusProc, 1, 0);
+    }
     return made;
 }
 

@@ -222,8 +222,10 @@ void AboutWindow::OpenOver(BYTE alpha, HWND returnFocus) {
         return;
     }
     returnFocus_ = returnFocus;
-    ::SetLayeredWindowAttributes(window_, 0, alpha, LWA_ALPHA);
     ::ShowWindow(window_, SW_SHOW);
+    ::SetWindowLongPtrW(window_, GWL_EXSTYLE,
+                        ::GetWindowLongPtrW(window_, GWL_EXSTYLE) | WS_EX_LAYERED);
+    ::SetLayeredWindowAttributes(window_, 0, alpha, LWA_ALPHA);
     ::SetForegroundWindow(window_);
     ::SetFocus(okButton_);
     if (mainWindow_ != nullptr) {
@@ -297,7 +299,7 @@ void AboutWindow::DrawFireFrame() {
     canvas_->Step(grids_, random_);
     ++framesDrawn_;
     if (HDC dc = ::GetDC(picture_)) {
-        canvas_->Blit(dc);
+        canvas_->BlitFlames(dc);
         ::ReleaseDC(picture_, dc);
     }
 }

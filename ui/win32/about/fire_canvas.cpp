@@ -72,6 +72,17 @@ void FireCanvas::Blit(HDC dc) const {
     }
 }
 
+void FireCanvas::BlitFlames(HDC dc) const {
+    if (!Valid()) {
+        return;
+    }
+    const int left = std::max(DeviceX(FireLeftStripX(FireFirstColumn)), 0);
+    const int right = std::min(DeviceX(FireRightStripX(FireLastColumn) + 1), canvas_.Width());
+    const int top = std::max(DeviceY(FireStripY(FireLastRow)), 0);
+    const int bottom = std::min(DeviceY(FireStripY(FireFirstRow) + 1), canvas_.Height());
+    ::BitBlt(dc, left, top, right - left, bottom - top, dc_, left, top, SRCCOPY);
+}
+
 unsigned FireCanvas::PixelAt(int x, int y) const {
     if (!Valid()) {
         return 0;

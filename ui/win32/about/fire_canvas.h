@@ -25,6 +25,8 @@ public:
     void Step(FireGrids& grids, RandomSource& random);
     // The picture with the flames as they stand, at the top left of dc.
     void Blit(HDC dc) const;
+    // Only the band a frame changes, from the flames' top row to the bottom: one BitBlt.
+    void BlitFlames(HDC dc) const;
 
     bool Valid() const { return canvas_.Valid() && dc_ != nullptr; }
     int Width() const { return canvas_.Width(); }
