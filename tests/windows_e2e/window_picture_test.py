@@ -2,7 +2,8 @@
 """quorvel.exe's window under wine against the Qt window's pictures in docs/ (the README's), in
 the areas of the layout table's controls, not pixel by pixel: the skin's own pictures must be
 the same; a native control must stand where the Qt one stands (its drawn edges within a few
-pixels) with the same field or face colour; the caret and a picture's focus ring are masked. The wine pictures are left in
+pixels) with the same field or face colour; the caret is masked. A picture never holds the focus,
+so a focus ring drawn on one after its click is a difference too. The wine pictures are left in
 the build tree (windows_e2e/window-wine-*.png) for docs/."""
 
 import os
@@ -29,7 +30,6 @@ EDGE = 120  # the colour jump (sum over the channels) that makes an edge
 PLACE_SLACK = 3  # pixels
 COLOUR_SLACK = 48  # per channel
 SKIN_SLACK = 12  # mean per channel over a skin picture's area
-FOCUS_BAND = 2  # pixels
 
 
 def area_pixels(picture, box, mask):
@@ -75,11 +75,6 @@ def differences(qt, wine, names, caret_mask):
     found = []
     for name in names:
         box = wh.pixels(places[name])
-        if name in SKIN:
-            # A picture's outer band is where a focus ring is drawn: state, like the caret, and
-            # not the same in the two toolkits.
-            box = (box[0] + FOCUS_BAND, box[1] + FOCUS_BAND, box[2] - 2 * FOCUS_BAND,
-                   box[3] - 2 * FOCUS_BAND)
         theirs, ours = area_pixels(qt, box, set()), area_pixels(wine, box, caret_mask)
         their_edges, our_edges = edges(qt, box, set()), edges(wine, box, caret_mask)
         if name in SKIN and apart(mean(theirs), mean(ours)) > SKIN_SLACK:
