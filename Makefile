@@ -25,13 +25,14 @@ test-asan:
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
-# The core and the Win32 layer cross-built with mingw-w64 and tested under wine (no Qt: see
-# docs/windows-build.md). Installs the cross tools first when they are missing.
+# The Windows program, its installer and their tests cross-built with mingw-w64 and run under
+# wine, on one warm wineserver (see docs/windows-build.md). Installs the cross tools first when
+# they are missing.
 test-windows:
 	@tools/deps.sh windows
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
-	ctest --preset windows -j $(JOBS)
+	tools/with-wineserver.sh build-windows/wine ctest --preset windows -j $(JOBS)
 
 # The Windows installer build-windows/Quorvel-<version>-setup.exe (NSIS), beside the program
 # build-windows/quorvel.exe, which also runs as a portable copy from any folder.

@@ -11,8 +11,8 @@ windows_packages=(
     binutils-mingw-w64-x86-64 wine wine64
     cmake ninja-build libgtest-dev
     # the end-to-end tests under wine: a display, a window manager, input, the clipboard, window
-    # properties and screenshots (xprop, xwininfo; xwd)
-    xvfb xauth openbox xdotool xclip x11-utils x11-apps python3
+    # properties and screenshots (xprop, xwininfo; xwd), the keyboard layouts (setxkbmap)
+    xvfb xauth openbox xdotool xclip x11-utils x11-apps x11-xkb-utils python3
     # the installer
     nsis
 )

@@ -13,5 +13,7 @@ if [ ! -x "$build/bench/process/quorvel_wine_start_bench" ] || [ ! -f "$windows/
     echo "Not measured: no windows build ($windows/quorvel.exe, $bare); run make package-windows."
     exit 0
 fi
+echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') at commit $(git rev-parse --short HEAD 2>/dev/null || echo unknown), load average $(cut -d' ' -f1-3 /proc/loadavg)."
+echo
 QUORVEL_BUILD_DIR="$PWD/$windows" /usr/bin/python3 tests/windows_e2e/wine_harness.py run -- \
     "$build/bench/process/quorvel_wine_start_bench" "$windows/quorvel.exe" "$bare" --runs=20

@@ -7,10 +7,6 @@
 namespace quorvel {
 namespace {
 
-bool IsBreak(char c) {
-    return c == '\n' || c == '\r';
-}
-
 // QSettings skips blanks and tabs (and line breaks, which a line here has none of) before a line.
 bool IsLeadingSpace(char c) {
     return c == ' ' || c == '\t';
@@ -170,10 +166,11 @@ std::vector<IniLine> IniLines(std::string_view text) {
     while (at < text.size()) {
         IniLine line;
         line.begin = at;
-        line.end = at;
-        while (line.end < text.size() && !IsBreak(text[line.end])) {
-            ++line.end;
-        }
+        // A note is one long line: the break is looked for a block at a time.
+        const std::size_t feed = text.find('\n', at);
+        const std::size_t stop = feed == std::string_view::npos ? text.size() : feed;
+        const std::size_t carriage = text.substr(0, stop).find('\r', at);
+        line.end = carriage == std::string_view::npos ? stop : carriage;
         line.breakEnd = line.end;
         if (line.breakEnd < text.size()) {
             // CR LF is one break; a lone CR or LF is one too, as QSettings ends a line at either.

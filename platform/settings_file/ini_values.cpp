@@ -24,6 +24,8 @@ bool IsOctal(char c) {
     return c >= '0' && c <= '7';
 }
 
+// The length of the sequence a lead byte starts, as Qt's decoder takes it; 1 for a byte that
+// starts none (C0, C1 and F5..FF never start a valid one).
 std::size_t SequenceLength(unsigned char lead) {
     if (lead >= 0xC2 && lead <= 0xDF) {
         return 2;
@@ -37,42 +39,80 @@ std::size_t SequenceLength(unsigned char lead) {
     return 1;
 }
 
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// One sequence at the start of bytes, as Qt's decoder judges it: complete (its code point and
+// length), waiting for more bytes, or broken.
+struct FirstSequence {
+    enum class Kind { Complete, Incomplete, Broken } kind = Kind::Broken;
+    char32_t code = 0;
+    std::size_t length = 0;
+};
+
+FirstSequence ReadFirst(std::string_view bytes) {
+    const auto lead = static_cast<unsigned char>(bytes.front());
+    const std::size_t length = SequenceLength(lead);
+    if (length == 1) {
+        return lead < 0x80 ? FirstSequence{FirstSequence::Kind::Complete, lead, 1}
+                           : FirstSequence{};
+    }
+    const std::size_t available = bytes.size() - 1;
+    if (available < length - 1) {
+        for (std::size_t i = 1; i <= std::min<std::size_t>(available, 2); ++i) {
+            if (!IsContinuation(bytes[i])) {
+                return {};
+            }
+        }
+        return {FirstSequence::Kind::Incomplete, 0, 0};
+    }
+    char32_t code = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+    for (std::size_t i = 1; i < length; ++i) {
+        if (!IsContinuation(bytes[i])) {
+            return {};
+        }
+        code = (code << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
+    }
+    const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return {};
+    }
+    return {FirstSequence::Kind::Complete, code, length};
+}
+
 // QSettings decodes a value's plain runs through one UTF-8 decoder that keeps its state from run
 // to run: a byte order mark at the very start of what it decodes is dropped, a sequence cut by
-// an escape goes on in the next run (a byte there that does not go on with it is lost), and a
-// sequence still open at the end of the value is dropped.
+// an escape goes on in the next run (when it turns out broken there, the next run's first byte
+// goes with it), and a sequence still open at the end of the value is dropped.
 class RunDecoder {
 public:
     void Decode(std::string_view run, std::u16string& out) {
-        std::string bytes;
         if (!pending_.empty()) {
-            std::size_t used = 0;
-            while (used < run.size() && pending_.size() < SequenceLength(Lead())) {
-                const char next = run[used++];
-                if ((static_cast<unsigned char>(next) & 0xC0) != 0x80) {
-                    pending_.clear();
-                    out += char16_t{0xFFFD};
-                    break;
-                }
-                pending_ += next;
-            }
-            run.remove_prefix(used);
-            if (pending_.empty() || pending_.size() < SequenceLength(Lead())) {
-                if (pending_.empty()) {
-                    Emit(run, out);
-                }
+            const std::size_t taken = std::min(4 - pending_.size(), run.size());
+            const std::string bytes = pending_ + std::string(run.substr(0, taken));
+            const FirstSequence first = ReadFirst(bytes);
+            if (first.kind == FirstSequence::Kind::Incomplete) {
+                pending_ = bytes;
                 return;
             }
-            bytes = std::move(pending_);
+            if (first.kind == FirstSequence::Kind::Broken) {
+                out += char16_t{0xFFFD};
+                run.remove_prefix(std::min<std::size_t>(1, run.size()));
+            } else {
+                const bool mark = seen_ == 0 && first.code == 0xFEFF;
+                seen_ += first.length;
+                if (!mark) {
+                    AppendUtf16FromUtf8(std::string_view(bytes).substr(0, first.length), out);
+                }
+                run.remove_prefix(first.length - pending_.size());
+            }
             pending_.clear();
         }
-        bytes += run;
-        Emit(bytes, out);
+        Emit(run, out);
     }
 
 private:
-    unsigned char Lead() const { return static_cast<unsigned char>(pending_.front()); }
-
     void Emit(std::string_view bytes, std::u16string& out) {
         // A sequence open at the end waits for the next run.
         std::size_t keep = 0;
@@ -81,7 +121,7 @@ private:
             if ((byte & 0xC0) == 0x80) {
                 continue;
             }
-            if (byte >= 0xC2 && SequenceLength(byte) > back) {
+            if (SequenceLength(byte) > back) {
                 keep = back;
             }
             break;
@@ -92,7 +132,7 @@ private:
         if (first && decoded.starts_with("\xef\xbb\xbf")) {
             decoded.remove_prefix(3);
         }
-        out += Utf16FromUtf8(decoded);
+        AppendUtf16FromUtf8(decoded, out);
         pending_ = std::string(bytes.substr(bytes.size() - keep));
     }
 
@@ -337,7 +377,9 @@ IniValues ParseIniText(std::string_view text) {
         }
     }
     for (const auto& [key, value] : stored) {
-        const auto named = stored.find(Normalized(key));
+        // QSettings looks a key up by its name without empty parts, but refuses an empty name
+        // (a name a byte order mark alone made): that one reads as the empty text.
+        const auto named = key.empty() ? stored.end() : stored.find(Normalized(key));
         result.values[key] = named == stored.end() ? std::string() : named->second;
     }
     return result;

@@ -107,10 +107,13 @@ void SettingsFileStore::Open() {
              "); using the defaults, and this run's settings are not stored");
         return;
     }
-    if (file.kind == SettingsFileRead::Kind::Regular && ReadsSound(file.bytes)) {
-        values_ = ParseIniText(file.bytes).values;
-        known_ = file.bytes;
-        return;
+    if (file.kind == SettingsFileRead::Kind::Regular) {
+        IniValues parsed = ParseIniText(file.bytes);
+        if (!parsed.damaged) {
+            values_ = std::move(parsed.values);
+            known_ = file.bytes;
+            return;
+        }
     }
     const std::optional<std::string> salvaged = SetAside(file, "could not be read as settings");
     const std::string kept = salvaged ? *salvaged

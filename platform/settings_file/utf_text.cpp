@@ -54,74 +54,88 @@ Sequence ReadSequence(std::string_view utf8, std::size_t at) {
     return {code, length};
 }
 
-void AppendUtf16(char32_t code, std::u16string& out) {
-    if (code < 0x10000) {
-        out += static_cast<char16_t>(code);
-        return;
-    }
-    code -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (code >> 10));
-    out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-}
-
-void AppendUtf8(char32_t code, std::string& out) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 } // namespace
 
-std::u16string Utf16FromUtf8(std::string_view utf8) {
-    std::u16string out;
-    out.reserve(utf8.size());
+void AppendUtf16FromUtf8(std::string_view utf8, std::u16string& out) {
+    // Written through a pointer into room made once: a note is millions of characters.
+    const std::size_t start = out.size();
+    out.resize(start + utf8.size());
+    char16_t* into = out.data() + start;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
     std::size_t at = 0;
-    while (at < utf8.size()) {
-        // Plain ASCII a run at a time: most of a note is.
-        if (static_cast<unsigned char>(utf8[at]) < 0x80) {
-            out += static_cast<char16_t>(utf8[at]);
+    while (at < size) {
+        const unsigned char lead = bytes[at];
+        if (lead < 0x80) {
+            *into++ = lead;
             ++at;
+            continue;
+        }
+        // Two bytes (Cyrillic, most of Latin) without the general path.
+        if (lead >= 0xC2 && lead <= 0xDF && at + 1 < size && IsContinuation(bytes[at + 1])) {
+            *into++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (bytes[at + 1] & 0x3F));
+            at += 2;
             continue;
         }
         const Sequence sequence = ReadSequence(utf8, at);
         if (sequence.length == 0) {
-            out += Replacement;
+            *into++ = Replacement;
             ++at;
             continue;
         }
-        AppendUtf16(sequence.code, out);
+        if (sequence.code < 0x10000) {
+            *into++ = static_cast<char16_t>(sequence.code);
+        } else {
+            const char32_t code = sequence.code - 0x10000;
+            *into++ = static_cast<char16_t>(0xD800 + (code >> 10));
+            *into++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        }
         at += sequence.length;
     }
+    out.resize(static_cast<std::size_t>(into - out.data()));
+}
+
+std::u16string Utf16FromUtf8(std::string_view utf8) {
+    std::u16string out;
+    AppendUtf16FromUtf8(utf8, out);
     return out;
 }
 
 std::string Utf8FromUtf16(std::u16string_view utf16, LoneSurrogate lone) {
-    std::string out;
-    out.reserve(utf16.size());
+    std::string out(utf16.size() * 3, '\0');
+    char* into = out.data();
+    const auto put = [&into](char32_t code) {
+        if (code < 0x80) {
+            *into++ = static_cast<char>(code);
+        } else if (code < 0x800) {
+            *into++ = static_cast<char>(0xC0 | (code >> 6));
+            *into++ = static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            *into++ = static_cast<char>(0xE0 | (code >> 12));
+            *into++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            *into++ = static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            *into++ = static_cast<char>(0xF0 | (code >> 18));
+            *into++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            *into++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            *into++ = static_cast<char>(0x80 | (code & 0x3F));
+        }
+    };
     for (std::size_t i = 0; i < utf16.size(); ++i) {
         const char16_t unit = utf16[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
-            utf16[i + 1] <= 0xDFFF) {
-            AppendUtf8(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (utf16[i + 1] - 0xDC00), out);
+        if (unit < 0x80) {
+            *into++ = static_cast<char>(unit);
+        } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() &&
+                   utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+            put(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
             ++i;
         } else if (unit >= 0xD800 && unit <= 0xDFFF && lone == LoneSurrogate::AsQuestionMark) {
-            out += '?';
+            *into++ = '?';
         } else {
-            AppendUtf8(unit, out);
+            put(unit);
         }
     }
+    out.resize(static_cast<std::size_t>(into - out.data()));
     return out;
 }
 

@@ -10,6 +10,8 @@ namespace quorvel {
 
 // UTF-8 to UTF-16: each byte of a broken sequence becomes U+FFFD, and the next byte is read anew.
 std::u16string Utf16FromUtf8(std::string_view utf8);
+// The same, put at the end of `out`.
+void AppendUtf16FromUtf8(std::string_view utf8, std::u16string& out);
 
 // UTF-16 to UTF-8. A lone surrogate becomes "?" (as a value leaves QString), or, for a name that
 // is only compared, its own three bytes so that no two names meet.

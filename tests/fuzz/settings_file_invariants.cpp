@@ -47,8 +47,13 @@ std::string FullKey(const std::string& group, const std::string& key) {
     return group + '/' + key;
 }
 
+struct QSettingsRead {
+    Values values;
+    bool damaged = false;
+};
+
 // What QSettings itself reads: the oracle the Qt-free reader is held to.
-std::optional<Values> QSettingsValues(const std::string& text) {
+std::optional<QSettingsRead> ReadByQSettings(const std::string& text) {
     QTemporaryFile file;
     if (!file.open() ||
         file.write(text.data(), static_cast<qint64>(text.size())) !=
@@ -58,18 +63,35 @@ std::optional<Values> QSettingsValues(const std::string& text) {
     }
     const QSettings settings(file.fileName(), QSettings::IniFormat);
     const QStringList keys = settings.allKeys();
-    if (settings.status() != QSettings::NoError) {
-        return std::nullopt;
-    }
-    Values values;
+    QSettingsRead read;
+    read.damaged = settings.status() != QSettings::NoError;
     for (const QString& key : keys) {
         const QVariant value = settings.value(key);
         const QString textValue = value.typeId() == QMetaType::QStringList
                                       ? value.toStringList().join(QLatin1Char(','))
                                       : value.toString();
-        values[key.toUtf8().toStdString()] = textValue.toUtf8().toStdString();
+        read.values[key.toUtf8().toStdString()] = textValue.toUtf8().toStdString();
     }
-    return values;
+    return read;
+}
+
+std::optional<Values> QSettingsValues(const std::string& text) {
+    std::optional<QSettingsRead> read = ReadByQSettings(text);
+    if (!read || read->damaged) {
+        return std::nullopt;
+    }
+    return std::move(read->values);
+}
+
+// Qt 6.4 glues a byte order mark at the start of the file to the keys before the first section
+// and calls the file damaged when the first line is no key line ("\xef\xbb\xbf[Settings]", as
+// Windows' Notepad saves it). The Qt-free reader reads such a file as sound.
+bool QSettingsCallsTheMarkDamaged(const std::string& text) {
+    if (!text.starts_with("\xef\xbb\xbf")) {
+        return false;
+    }
+    const std::vector<IniLine> lines = IniLines(text);
+    return lines.empty() || lines.front().kind != IniLineKind::Key;
 }
 
 // A "@Variant(...)" or "@DateTime(...)" value: a serialised Qt type, which the Qt-free reader
@@ -88,12 +110,15 @@ std::string CheckReader(const std::string& text) {
     if (!IniLinesReadAlone(IniLines(text)) || HoldsSerialisedType(text)) {
         return {};
     }
-    const std::optional<Values> theirs = QSettingsValues(text);
+    const std::optional<QSettingsRead> theirs = ReadByQSettings(text);
     if (!theirs) {
+        return {};
+    }
+    if (theirs->damaged && !QSettingsCallsTheMarkDamaged(text)) {
         return "QSettings finds damage in a text whose lines all read alone";
     }
     const IniValues ours = ParseIniText(text);
-    if (ours.damaged || ours.values != *theirs) {
+    if (ours.damaged || ours.values != theirs->values) {
         return "the Qt-free reader gives other values than QSettings";
     }
     return {};

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The installer as a user meets it: a silent per-user install into the run's fresh prefix, the
 installed program saving into Documents, and a silent uninstall that leaves nothing of the
-program and everything of the user's."""
+program and everything of the user's; beside it, a portable copy saving into its own folder."""
 
 import filecmp
 import os
@@ -116,21 +116,9 @@ class Installer(wh.WineCase):
         self.desktop.set_clipboard(text)
         program = self.desktop.start(os.path.join(self.install_dir, "quorvel.exe"),
                                      "https://example.org/page")
-        try:
-            window = program.wait_window()
-        except AssertionError:
-            if program.running() or program.process.returncode != 0:
-                raise
-            # The program's skeleton ends at once; its window is still being built.
-            self.skipTest("quorvel.exe ends without a window: nothing to save with yet")
+        window = program.wait_window()
         self.desktop.key(window, "Return")
         self.assertEqual(program.wait_exit(), 0)
-        in_own_folder = [name for name in os.listdir(self.install_dir) if name.endswith(".txt")]
-        if in_own_folder and os.environ.get("QUORVEL_SETTINGS_FOR_WINDOWS") != "1":
-            message = ("the installed program saved into its own folder: the Windows build has "
-                       "no settings layer (settings/default_save_folder) yet")
-            sys.stderr.write("SKIP: %s\n" % message)
-            self.skipTest(message)
         saved = [name for name in os.listdir(self.desktop.documents()) if name.endswith(".txt")]
         self.assertEqual(len(saved), 1, saved)
         self.assertRegex(saved[0], r"^Text-\d\d\.\d\d\.\d{4}-\d\d\.\d\d\.\d\d\.txt$")
@@ -138,6 +126,19 @@ class Installer(wh.WineCase):
             self.assertIn(wh.as_wine_text(text).encode("utf-8"), record.read())
         self.assertEqual([name for name in os.listdir(self.install_dir) if name.endswith(".txt")],
                          [])
+
+    def test_portable_copy_saves_into_its_own_folder(self):
+        folder = self.desktop.scratch("portable-копия")
+        shutil.copy(self.desktop.built("quorvel.exe"), folder)
+        self.desktop.set_clipboard("portable")
+        program = self.desktop.start(os.path.join(folder, "quorvel.exe"), "source")
+        window = program.wait_window()
+        self.desktop.key(window, "Return")
+        self.assertEqual(program.wait_exit(), 0)
+        saved = [name for name in os.listdir(folder) if name.endswith(".txt")]
+        self.assertEqual(len(saved), 1, os.listdir(folder))
+        self.assertEqual([name for name in os.listdir(self.desktop.documents())
+                          if name.endswith(".txt")], [])
 
 
 if __name__ == "__main__":

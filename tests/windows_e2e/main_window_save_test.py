@@ -28,7 +28,6 @@ def record(text, source=None):
 class Save(wh.WineCase):
     def setUp(self):
         super().setUp()
-        qp.log_everything(self)
         self.folder = qp.portable_copy(self.desktop)
         # Beside the copy, not in it: one test takes the copy's folder away.
         self.log = os.path.join(self.desktop.scratch("log"), "log.txt")

@@ -24,20 +24,9 @@ def portable_copy(desktop, name="portable"):
 
 
 def start(desktop, folder, *args, log=None):
-    """quorvel.exe of `folder` with `args` as its command line; its log to `log` when given."""
-    env = {"QUORVEL_LOG_FILE": wh.windows_path(log)} if log else None
+    """quorvel.exe of `folder` with `args` as its command line; its whole log to `log` when given."""
+    env = desktop.logging_env(log) if log else None
     return desktop.start(os.path.join(folder, "quorvel.exe"), *args, env=env, cwd=folder)
-
-
-def log_everything(case):
-    """Every category's messages for the rest of `case`. Wine hands a Windows program no QT_*
-    variable of the Unix environment, so the switch goes where Windows keeps a user's
-    environment, which wine reads at each start."""
-    def reg(*argv):
-        subprocess.run(["wine", "reg", *argv], env=case.desktop.env, capture_output=True,
-                       timeout=wh.PATIENCE, check=True)
-    reg("add", "HKCU\\Environment", "/v", "QT_LOGGING_RULES", "/d", "quorvel.*=true", "/f")
-    case.addCleanup(reg, "delete", "HKCU\\Environment", "/v", "QT_LOGGING_RULES", "/f")
 
 
 def set_dpi(case, dpi):

@@ -2,7 +2,8 @@
 """quorvel.exe's window under wine against the Qt window's pictures in docs/ (the README's), in
 the areas of the layout table's controls, not pixel by pixel: the skin's own pictures must be
 the same; a native control must stand where the Qt one stands (its drawn edges within a few
-pixels) with the same field or face colour; the caret is masked. The wine pictures are left in
+pixels) with the same field or face colour; the caret is masked. A picture never holds the focus,
+so a focus ring drawn on one after its click is a difference too. The wine pictures are left in
 the build tree (windows_e2e/window-wine-*.png) for docs/."""
 
 import os

@@ -45,8 +45,8 @@ import unittest
 PATIENCE = 90.0  # seconds: the one bound for anything waited for (wine under a loaded machine)
 SKIP = 77  # ctest's SKIP_RETURN_CODE
 TWIPS_PER_PIXEL = 15  # at 96 dots per inch
-TOOLS = ("Xvfb", "openbox", "xdotool", "xclip", "xprop", "xwininfo", "xwd", "wine", "wineserver",
-         "wineboot")
+TOOLS = ("Xvfb", "openbox", "xdotool", "xclip", "xprop", "xwininfo", "xwd", "setxkbmap", "wine",
+         "wineserver", "wineboot")
 SOURCE_DIR = os.environ.get(
     "QUORVEL_SOURCE_DIR", os.path.abspath(os.path.join(os.path.dirname(__file__), "../..")))
 WINE_ENVIRONMENT = {
@@ -585,6 +585,11 @@ def bring_up(fresh_prefix=True):
                                    capture_output=True, env=env, timeout=PATIENCE)
             return b"window id" in probe.stdout
         wait_for(managing, "openbox managing the screen")
+        # The Russian letters on the keyboard, as a second layout: xdotool types a letter that is
+        # on no key by binding it to a spare key for that one press, and wine, reading the
+        # changed map late under load, then gets no letter or another.
+        subprocess.run(["setxkbmap", "-layout", "us,ru"], env=env, timeout=PATIENCE,
+                       check=True, capture_output=True)
         if fresh_prefix:
             subprocess.run(["wineserver", "-k"], env=env, timeout=PATIENCE,
                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,

@@ -63,12 +63,15 @@ TEST(QSettingsFileTest, TheReaderGivesWhatQSettingsGivesForEveryForm) {
         "d=\\x1\xef\xbb\xbfw\ne=\\x1\xef\xbb\\n\xbf"
         "v\n",
         "[S]\na=Caf\xe9-\nb=a\xe0\x80\x80z\nc=a\xc3\\nbc\nd=a\xc3\nf=a\xe2\\n\x82\xac"
-        "b\ng=\xed\xa0\x80z\xf4\x90\x80\x80y\xc0\xaf\nh=a\xc3\"\"\n",
+        "b\ng=\xed\xa0\x80z\xf4\x90\x80\x80y\xc0\xaf\nh=a\xc3\"\"\n"
+        "i=\"a\xe0\\x\"\xac\xfe\nj=a\xe0\\n\x80\x80"
+        "b\nk=\xc0\\n\xafx\nl=\xf5\x80\\n\x80\x80y\n",
         "[S]\nN%6Fte=1\n%U00e9=2\n%U0x41=3\n%0x=4\n%4g=5\n%ud800=6\n%U 0042=7\n% 43=8\n",
         "[General]\nS\\a=1\n[S]\na=2\n[S\\]\na=3\n[%General]\nk=4\n[general]\ntop=5\n",
         "; c\r\n[Settings]\r\nPrefix=a;b\r\n\r\nNote=\"x;y\"\r\n\t Sounds\t=\t1\t\r\n",
         "[A]\nk=1\n[B]\nk=2\n[A]\nk=3\n[]\nx=4\n[A\\B]\nC=5\n[A]\nB\\C=6\n",
         "[Settings]\nNote=\" a \" b \"c \"\nPrefix=\"\"\nPathSave= \\ \n",
+        "\n\xef\xbb\xbf[k=1\n\n\xef\xbb\xbf=keep\n[S]\n/=2\n[\\]\nk=3\n",
     };
     for (const std::string& text : texts) {
         ASSERT_TRUE(IniLinesReadAlone(IniLines(text))) << text;

@@ -193,6 +193,20 @@ TEST(DamagedSettingsFileTest, ASoundFileIsNotMovedAside) {
     EXPECT_TRUE(test::NamesStartingWith(folder.path(), "Quorvel.conf.damaged-").empty());
 }
 
+// As Windows' Notepad saves a file: a byte order mark, then the section line. Qt 6.4 took such a
+// file for damaged and moved it aside at every such edit; it reads as it is, and keeps its mark.
+TEST(DamagedSettingsFileTest, AFileStartingWithAByteOrderMarkReadsAsItIs) {
+    test::SettingsTempFolder folder;
+    test::StillClock clock;
+    const std::string file = folder.In("Quorvel.conf");
+    test::WriteBytes(file, "\xef\xbb\xbf[Settings]\r\nPrefix=Web-\r\n");
+    SettingsFileStore store(file, "Settings", clock, {});
+    EXPECT_EQ(store.Read("Prefix"), "Web-");
+    store.Write("Sounds", "1");
+    EXPECT_EQ(test::ReadBytes(file), "\xef\xbb\xbf[Settings]\r\nPrefix=Web-\r\nSounds=1\r\n");
+    EXPECT_TRUE(test::NamesStartingWith(folder.path(), "Quorvel.conf.damaged-").empty());
+}
+
 // Keys QSettings names oddly (a leading, trailing or doubled slash, an empty group, a key ending
 // in an escaped blank) are kept as they were written: the new file reads as settings at once,
 // so the next start moves nothing aside again.
