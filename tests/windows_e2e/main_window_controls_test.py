@@ -140,6 +140,24 @@ class Controls(wh.WineCase):
         wh.wait_for(lambda: (qp.opacity(self.desktop, self.window) or 255) > lowered,
                     "the opacity up by the wheel")
 
+    def test_about_picture_opens_the_about_window_over_the_main_one_and_esc_closes_it(self):
+        self.desktop.click_control(self.window, "settingsButton")
+        wh.wait_for(lambda: self.height() == UNFOLDED, "the settings panel out")
+        self.desktop.click_control(self.window, "aboutButton")
+        about = self.program.wait_window("^About Quorvel$")
+        self.desktop.key(about, "Escape")
+        wh.wait_for(lambda: about not in self.program.windows(), "the About window closed")
+        # The main window takes keys again, and gave the focus back to the name box.
+        wh.wait_for(lambda: qp.controls(self.desktop)[0][1] == str(ID["nameBox"]),
+                    "the focus back in the name box")
+        self.assertTrue(self.program.running())
+
+    def test_home_page_key_opens_the_home_page(self):
+        self.desktop.key(self.window, "F1")
+        wh.wait_for(lambda: self.desktop.opened_addresses() == ["https://quorvel.example.org/"],
+                    "the home page handed to the browser")
+        self.assertTrue(self.program.running())
+
     def test_folder_box_cycles_checked_grayed_unchecked(self):
         for expected in (1, 2, 0, 1):
             self.desktop.click_control(self.window, "folderModeBox")

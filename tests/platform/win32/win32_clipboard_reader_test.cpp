@@ -59,8 +59,8 @@ TEST(Win32ClipboardReaderTest, AClipboardWithoutTextGivesEmptyReadableText) {
 // An owner that offers text to be rendered when asked, and then renders nothing (one that
 // failed, or under wine an X owner that never answered): the text is unknown, not empty.
 TEST(Win32ClipboardReaderTest, TextOfferedButNotGivenIsUnreadable) {
-    HWND owner = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                   nullptr, nullptr);
+    HWND owner = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                                   nullptr);
     ASSERT_NE(owner, nullptr);
     ASSERT_TRUE(::OpenClipboard(owner));
     ASSERT_TRUE(::EmptyClipboard());
