@@ -97,6 +97,7 @@ public:
                 return;
             }
             if (first.kind == FirstSequence::Kind::Broken) {
+                seen_ += pending_.size();
                 out += char16_t{0xFFFD};
                 run.remove_prefix(std::min<std::size_t>(1, run.size()));
             } else {
@@ -134,6 +135,10 @@ private:
         }
         AppendUtf16FromUtf8(decoded, out);
         pending_ = std::string(bytes.substr(bytes.size() - keep));
+        // Only a start of a byte order mark left waiting keeps the decoder looking for one.
+        if (first && decoded.empty() && pending_ != "\xef" && pending_ != "\xef\xbb") {
+            seen_ += pending_.size();
+        }
     }
 
     std::string pending_;

@@ -83,15 +83,17 @@ std::optional<Values> QSettingsValues(const std::string& text) {
     return std::move(read->values);
 }
 
-// Qt 6.4 glues a byte order mark at the start of the file to the keys before the first section
-// and calls the file damaged when the first line is no key line ("\xef\xbb\xbf[Settings]", as
-// Windows' Notepad saves it). The Qt-free reader reads such a file as sound.
-bool QSettingsCallsTheMarkDamaged(const std::string& text) {
+// Qt 6.4 glues a byte order mark at the start of the file to the first line of the keys before
+// the first section: it calls the file damaged when that line is no key line
+// ("\xef\xbb\xbf[Settings]", as Windows' Notepad saves it), and keeps the blanks before such a
+// key in its name. The Qt-free reader reads the line as it reads any other.
+bool QSettingsGluesTheMark(const std::string& text) {
     if (!text.starts_with("\xef\xbb\xbf")) {
         return false;
     }
     const std::vector<IniLine> lines = IniLines(text);
-    return lines.empty() || lines.front().kind != IniLineKind::Key;
+    return lines.empty() || lines.front().kind != IniLineKind::Key ||
+           lines.front().readBegin != lines.front().begin;
 }
 
 // A "@Variant(...)" or "@DateTime(...)" value: a serialised Qt type, which the Qt-free reader
@@ -107,14 +109,15 @@ std::string KeyFrom(std::string_view bytes) {
 }
 
 std::string CheckReader(const std::string& text) {
-    if (!IniLinesReadAlone(IniLines(text)) || HoldsSerialisedType(text)) {
+    if (!IniLinesReadAlone(IniLines(text)) || HoldsSerialisedType(text) ||
+        QSettingsGluesTheMark(text)) {
         return {};
     }
     const std::optional<QSettingsRead> theirs = ReadByQSettings(text);
     if (!theirs) {
         return {};
     }
-    if (theirs->damaged && !QSettingsCallsTheMarkDamaged(text)) {
+    if (theirs->damaged) {
         return "QSettings finds damage in a text whose lines all read alone";
     }
     const IniValues ours = ParseIniText(text);

@@ -64,6 +64,7 @@ TEST(QSettingsFileTest, TheReaderGivesWhatQSettingsGivesForEveryForm) {
         "v\n",
         "[S]\na=Caf\xe9-\nb=a\xe0\x80\x80z\nc=a\xc3\\nbc\nd=a\xc3\nf=a\xe2\\n\x82\xac"
         "b\ng=\xed\xa0\x80z\xf4\x90\x80\x80y\xc0\xaf\nh=a\xc3\"\"\n"
+        "m=\xf3\\\"\x98\xef\xbb\xbf\x98\n"
         "i=\"a\xe0\\x\"\xac\xfe\nj=a\xe0\\n\x80\x80"
         "b\nk=\xc0\\n\xafx\nl=\xf5\x80\\n\x80\x80y\n",
         "[S]\nN%6Fte=1\n%U00e9=2\n%U0x41=3\n%0x=4\n%4g=5\n%ud800=6\n%U 0042=7\n% 43=8\n",
