@@ -3,6 +3,8 @@
 # and kept inputs. A broken rule leaves its input in BUILD/artifacts/<target>/: copy it into
 # tests/fuzz/regressions/<target>/.
 #   run_fuzzer.sh SOURCE_DIR BUILD_DIR SECONDS [TARGET...]   (all targets when none is named)
+# FUZZ_SEED fixes libFuzzer's random seed (the test suite's short run sets it, so a test run
+# explores the same inputs each time and fails only for a change); unset, each run draws one.
 set -euo pipefail
 source_dir=$1
 build_dir=$2
@@ -52,6 +54,7 @@ for target in "${targets[@]}"; do
     # The kept inputs seed the run; what the run finds goes to the build's corpus only.
     if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "$build_dir/quorvel_${target}_fuzzer" -max_total_time="$seconds" -max_len=4096 \
+        -seed="${FUZZ_SEED:-0}" \
         -timeout=30 -detect_leaks=$leaks -print_final_stats=1 -artifact_prefix="$artifacts/" \
         "$corpus" "${seeds[@]}"; then
         failed+=("$target")

@@ -91,6 +91,10 @@ bool QSettingsGluesTheMark(const std::string& text) {
     if (!text.starts_with("\xef\xbb\xbf")) {
         return false;
     }
+    // A second mark right after it is glued into the first key's name the same way.
+    if (text.compare(3, 3, "\xef\xbb\xbf") == 0) {
+        return true;
+    }
     const std::vector<IniLine> lines = IniLines(text);
     return lines.empty() || lines.front().kind != IniLineKind::Key ||
            lines.front().readBegin != lines.front().begin;
