@@ -19,6 +19,8 @@ namespace {
 
 constexpr UINT_PTR NoteStoreTimer = 1;
 constexpr std::chrono::milliseconds NoteStoreDelay{1000};
+// Posted as the window is shown: what the first picture does not need is made after the map.
+constexpr UINT AfterShownMessage = WM_APP + 1;
 
 } // namespace
 
@@ -99,7 +101,6 @@ bool CaptureWindow::Create() {
     MakeFonts();
     MakeSkin();
     CreateControls();
-    AddToolTips();
     MakeKeys();
     SetHeightTwips(heightTwips_);
     return true;
@@ -134,6 +135,8 @@ void CaptureWindow::ShowCentred() {
     ::ShowWindow(window_, SW_SHOW);
     ::SetForegroundWindow(window_);
     ::SetFocus(ControlWindow(Control::NameBox));
+    // The tool tips show only on a hover: made once the window is up, they do not delay it.
+    ::PostMessageW(window_, AfterShownMessage, 0, 0);
 }
 
 HWND CaptureWindow::ControlWindow(Control control) const {
@@ -458,6 +461,11 @@ LRESULT CaptureWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1; // WM_PAINT covers every pixel
+    case AfterShownMessage:
+        if (toolTips_ == nullptr) {
+            AddToolTips();
+        }
+        return 0;
     case WM_COMMAND:
         if (lParam == 0 && HIWORD(wParam) == 1) {
             RunKey(LOWORD(wParam)); // an accelerator

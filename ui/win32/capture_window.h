@@ -94,6 +94,15 @@ private:
     HWND MakeControl(Control control, const wchar_t* windowClass, const wchar_t* text, DWORD style,
                      DWORD exStyle = 0);
     void PlaceControls();
+    struct ControlBox {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+    };
+    [[nodiscard]] ControlBox BoxOf(Control control) const;
+    [[nodiscard]] HFONT FontOf(Control control) const;
+    void LoadAboutIcon();
     void MakeFonts();
     void MakeSkin();
     void AddToolTips();

@@ -130,15 +130,38 @@ LRESULT CALLBACK KeepFocusProc(HWND button, UINT message, WPARAM wParam, LPARAM 
 
 HWND CaptureWindow::MakeControl(Control control, const wchar_t* windowClass, const wchar_t* text,
                                 DWORD style, DWORD exStyle) {
+    // Made at its place, in its font: under wine every later move of a child costs a round trip
+    // to the server, and the window shows only once they are all done.
+    const ControlBox box = BoxOf(control);
     HWND made = ::CreateWindowExW(exStyle, windowClass, text,
-                                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
-                                  window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control)),
+                                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, box.left,
+                                  box.top, box.width, box.height, window_,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(control)),
                                   ::GetModuleHandleW(nullptr), nullptr);
     controls_[static_cast<std::size_t>(static_cast<int>(control) - FirstControl)] = made;
+    if (made != nullptr) {
+        ::SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(control)), FALSE);
+    }
     if (made != nullptr && IsPictureButton(control)) {
         ::SetWindowSubclass(made, &KeepFocusProc, 1, 0);
     }
     return made;
+}
+
+CaptureWindow::ControlBox CaptureWindow::BoxOf(Control control) const {
+    const layout::ControlPlace* place = PlaceOf(control);
+    if (place == nullptr) {
+        return {};
+    }
+    const RECT box = TwipsRect(place->box, dpi_);
+    // The name label keeps its place right before the name box in the z-order, where
+    // screen readers look for an edit box's label, and takes no room.
+    const bool label = control == Control::NameLabel || control == Control::NotesLabel;
+    return {box.left, box.top, label ? 0 : box.right - box.left, label ? 0 : box.bottom - box.top};
+}
+
+HFONT CaptureWindow::FontOf(Control control) const {
+    return control == Control::PanelHeading ? boldFont_.get() : font_.get();
 }
 
 void CaptureWindow::CreateControls() {
@@ -207,28 +230,25 @@ void CaptureWindow::CreateControls() {
                               Control::SourceOption, Control::FolderModeBox}) {
         ::SetWindowTheme(ControlWindow(box), L"", L"");
     }
-    PlaceControls();
+    LoadAboutIcon();
 }
 
 void CaptureWindow::PlaceControls() {
     for (int id = FirstControl; id < static_cast<int>(Control::End); ++id) {
         const auto control = static_cast<Control>(id);
-        const layout::ControlPlace* place = PlaceOf(control);
         HWND made = ControlWindow(control);
-        if (place == nullptr || made == nullptr) {
+        if (PlaceOf(control) == nullptr || made == nullptr) {
             continue;
         }
-        const RECT box = TwipsRect(place->box, dpi_);
-        // The name label keeps its place right before the name box in the z-order, where
-        // screen readers look for an edit box's label, and takes no room.
-        const bool label = control == Control::NameLabel || control == Control::NotesLabel;
-        ::SetWindowPos(made, nullptr, box.left, box.top, label ? 0 : box.right - box.left,
-                       label ? 0 : box.bottom - box.top, SWP_NOACTIVATE | SWP_NOZORDER);
-        ::SendMessageW(made, WM_SETFONT,
-                       reinterpret_cast<WPARAM>(control == Control::PanelHeading ? boldFont_.get()
-                                                                                 : font_.get()),
-                       FALSE);
+        const ControlBox box = BoxOf(control);
+        ::SetWindowPos(made, nullptr, box.left, box.top, box.width, box.height,
+                       SWP_NOACTIVATE | SWP_NOZORDER);
+        ::SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(control)), FALSE);
     }
+    LoadAboutIcon();
+}
+
+void CaptureWindow::LoadAboutIcon() {
     if (aboutIcon_ != nullptr) {
         ::DestroyIcon(aboutIcon_);
     }
