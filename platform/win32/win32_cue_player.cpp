@@ -2,6 +2,7 @@
 
 #include "platform/win32/utf16.h"
 #include "platform/win32/win32_log.h"
+#include "platform/win32/win32_resource_bytes.h"
 
 #include <mmsystem.h>
 
@@ -15,17 +16,7 @@ constexpr std::string_view kSoundLog = "quorvel.sound";
 // The whole WAV image of a cue, where the module holds it; empty when it holds no such cue.
 std::string_view CueImage(HMODULE module, std::string_view cueName) {
     const std::wstring name = WideFromUtf8(cueName);
-    HRSRC found = ::FindResourceW(module, name.c_str(), L"SOUNDS");
-    if (found == nullptr) {
-        return {};
-    }
-    HGLOBAL loaded = ::LoadResource(module, found);
-    const DWORD size = ::SizeofResource(module, found);
-    const void* bytes = loaded != nullptr ? ::LockResource(loaded) : nullptr;
-    if (bytes == nullptr || size == 0) {
-        return {};
-    }
-    return {static_cast<const char*>(bytes), size};
+    return Win32ResourceBytes(module, name.c_str(), L"SOUNDS");
 }
 
 } // namespace

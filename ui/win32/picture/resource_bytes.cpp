@@ -1,22 +1,11 @@
 #include "ui/win32/picture/resource_bytes.h"
 
-#include <windows.h>
+#include "platform/win32/win32_resource_bytes.h"
 
 namespace quorvel::win32 {
 
 std::string_view ResourceBytes(const wchar_t* name) {
-    HMODULE module = ::GetModuleHandleW(nullptr);
-    HRSRC found = ::FindResourceW(module, name, MAKEINTRESOURCEW(10)); // RT_RCDATA
-    if (found == nullptr) {
-        return {};
-    }
-    HGLOBAL loaded = ::LoadResource(module, found);
-    const DWORD size = ::SizeofResource(module, found);
-    const void* bytes = loaded != nullptr ? ::LockResource(loaded) : nullptr;
-    if (bytes == nullptr || size == 0) {
-        return {};
-    }
-    return {static_cast<const char*>(bytes), size};
+    return Win32ResourceBytes(nullptr, name, MAKEINTRESOURCEW(10)); // RT_RCDATA
 }
 
 } // namespace quorvel::win32
