@@ -116,6 +116,17 @@ wait_for_active() {
         xdotool search --class "^$wanted_class\$" 2> /dev/null | grep -qx "$(active_window)"'
 }
 
+# Gives a stand-in window of the class $1 the focus, as the user's click would. The window
+# manager focuses a new window itself, but not one mapped while it was still starting up.
+activate_class() {
+    wanted_class=$1
+    wait_for 'xdotool search --onlyvisible --class "^$wanted_class\$" > /dev/null 2>&1' || return 1
+    for shown in $(xdotool search --onlyvisible --class "^$wanted_class\$" 2> /dev/null); do
+        xdotool windowactivate "$shown" 2> /dev/null
+    done
+    wait_for_active "$wanted_class"
+}
+
 # Starts quorvel-grab with the arguments given; its stdout and stderr in $work/out and err.
 run_grab() {
     "$work/bin/quorvel-grab" "$@" > "$work/out" 2> "$work/err" &
@@ -172,7 +183,7 @@ terminal_with_selection() {
         > /dev/null 2>&1 &
     terminal=$!
     started "$terminal"
-    wait_for_active xterm || { fail "the terminal never had the focus"; return 1; }
+    activate_class xterm || { fail "the terminal never had the focus"; return 1; }
     window=$(active_window)
     wait_for 'xdotool mousemove --window "$window" 20 6 click --repeat 3 --delay 80 1 &&
         xclip -o -selection primary 2> /dev/null | grep -qx "terminal words here"' ||
@@ -183,7 +194,7 @@ titled() {
     # $1: the file holding the title
     "$titled_window" "$1" > "$work/titled.out" 2>&1 &
     started $!
-    wait_for_active titled || fail "the titled window never had the focus: $(cat "$work/titled.out")"
+    activate_class titled || fail "the titled window never had the focus: $(cat "$work/titled.out")"
 }
 
 case $case_name in
