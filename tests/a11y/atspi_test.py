@@ -20,6 +20,8 @@ DESKTOP = None
 
 PROGRAM = ""
 PATIENCE = 30.0  # seconds: the bound for anything waited for
+# tests/support/window_manager_ready of the build, named by ctest.
+WINDOW_MANAGER_READY = os.environ["QUORVEL_WINDOW_MANAGER_READY"]
 CLIPBOARD_TEXT = "a11y text on the clipboard"
 FOLDED, UNFOLDED = 88, 229  # the window's heights in pixels: 1320 and 3430 twips
 
@@ -121,6 +123,12 @@ class Desktop:
         self.env["ASAN_OPTIONS"] = inherited + ":" + asan if inherited else asan
         os.environ.update(self.env)
         self.start(["openbox", "--sm-disable"])
+        # The program's window is mapped only once openbox maps windows: one mapped before can
+        # stay unmapped.
+        ready = subprocess.run([WINDOW_MANAGER_READY, str(int(PATIENCE))], env=self.env,
+                               capture_output=True, text=True, timeout=PATIENCE + 10)
+        if ready.returncode != 0:
+            raise AssertionError(ready.stderr.strip() or "openbox maps no window")
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         self.save_folder = os.path.join(self.root, "save") + "/"
 

@@ -27,6 +27,8 @@ WINDOW_PROGRAM = ""
 RESIDENT = bool(os.environ.get("QUORVEL_E2E_RESIDENT"))
 WINDOW_MANAGER = ""
 PATIENCE = 30.0  # seconds: the bound for anything waited for
+# tests/support/window_manager_ready of the build, named by ctest.
+WINDOW_MANAGER_READY = os.environ["QUORVEL_WINDOW_MANAGER_READY"]
 FRESH_STARTS = 10  # the window manager's placing races the program's start: lost only in some
 FOLDED, UNFOLDED = 88, 229  # the window's heights in pixels: 1320 and 3430 twips
 
@@ -94,6 +96,11 @@ class Desktop:
                                          % (WINDOW_MANAGER, manager.returncode))
                 return "window id" in self.tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
             wait_for(managing, WINDOW_MANAGER + " managing the screen")
+            # Announced is not yet mapping: a window mapped in between can stay unmapped.
+            ready = subprocess.run([WINDOW_MANAGER_READY, str(int(PATIENCE))], env=self.env,
+                                   capture_output=True, text=True, timeout=PATIENCE + 10)
+            if ready.returncode != 0:
+                raise AssertionError(ready.stderr.strip() or "the window manager maps no window")
         except BaseException:
             self.print_log("Xvfb")
             self.print_log(WINDOW_MANAGERS[WINDOW_MANAGER][0])

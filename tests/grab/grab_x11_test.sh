@@ -68,6 +68,8 @@ openbox > "$work/openbox.log" 2>&1 &
 started $!
 wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"' ||
     { echo "openbox did not start"; exit 1; }
+# Announced is not yet mapping: a window mapped in between was seen to stay unmapped for good.
+"$QUORVEL_WINDOW_MANAGER_READY" 30 || { cat "$work/openbox.log"; echo "openbox maps no window"; exit 1; }
 
 # The installation: quorvel-grab with the program beside it, its own settings, save folder,
 # state and runtime folders, so nothing of the user's is read or written.

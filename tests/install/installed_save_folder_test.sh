@@ -78,6 +78,8 @@ has_manager() {
     desktop xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'
 }
 wait_for 200 has_manager || fail "openbox did not come up"
+# Announced is not yet mapping: a window mapped in between can stay unmapped.
+desktop "$QUORVEL_WINDOW_MANAGER_READY" 30 || fail "openbox maps no window"
 
 desktop "$program_folder/quorvel" "$mode source" > "$work/program.log" 2>&1 &
 program=$!

@@ -1,5 +1,7 @@
 #include "tests/support/openbox_desktop.h"
 
+#include "tests/support/window_manager_probe.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -60,6 +62,11 @@ OpenboxDesktop::OpenboxDesktop(const EnvironmentFor& openboxEnvironment, const s
             throw std::runtime_error(windowManager.front() + " did not come up");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - ChildProcess::Clock::now());
+    if (!WindowManagerMapsWindows(server_.display(), left)) {
+        throw std::runtime_error(windowManager.front() + " maps no window");
     }
 }
 

@@ -11,8 +11,8 @@
 namespace quorvel::test {
 
 // An X desktop of the test's own: an Xvfb, and openbox managing its windows. Up once openbox has
-// put its check window on the root (_NET_SUPPORTING_WM_CHECK), so windows mapped afterwards are
-// managed from the start.
+// put its check window on the root (_NET_SUPPORTING_WM_CHECK) and maps a probe window, so windows
+// mapped afterwards are managed from the start.
 class OpenboxDesktop final {
 public:
     // openbox's whole environment, given the server's display.
