@@ -96,8 +96,10 @@ class Desktop:
         self.root = tempfile.mkdtemp(prefix="quorvel-a11y-")
         self.processes = []
         read_end, write_end = os.pipe()
+        # -noreset: by default the server resets whenever its last client leaves and refuses
+        # those that connect meanwhile (a probe leaving before openbox came).
         self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                    "-nolisten", "tcp"], pass_fds=(write_end,))
+                    "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end) as display_fd:
             self.display = ":" + display_fd.readline().strip()

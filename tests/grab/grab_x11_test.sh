@@ -59,7 +59,10 @@ started() {
     children="$children $1"
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+# -noreset: by default the server resets whenever its last client leaves and refuses those that
+# connect meanwhile (an xprop leaving before openbox came).
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$work/display" \
+    > "$work/xvfb.log" 2>&1 &
 started $!
 wait_for '[ -s "$work/display" ]' || { cat "$work/xvfb.log"; echo "Xvfb did not start"; exit 1; }
 DISPLAY=:$(cat "$work/display")

@@ -59,7 +59,10 @@ fi
 mkdir -p "$work/home" "$work/config" "$work/runtime" "$work/openbox"
 chmod 700 "$work/runtime"
 
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+# -noreset: by default the server resets whenever its last client leaves and refuses those that
+# connect meanwhile (an xprop leaving before openbox came).
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3> "$work/display" \
+    > "$work/xvfb.log" 2>&1 &
 server=$!
 wait_for 200 test -s "$work/display" || fail "Xvfb did not start"
 display=:$(cat "$work/display")
