@@ -81,6 +81,7 @@ AboutWindow::AboutWindow(HWND mainWindow, PlayCueFn playSoundCue, Win32UrlOpener
     : mainWindow_(mainWindow), playSoundCue_(std::move(playSoundCue)), opener_(opener) {}
 
 AboutWindow::~AboutWindow() {
+    pictureDc_.Release();
     if (window_ != nullptr) {
         ::DestroyWindow(window_);
     }
@@ -286,21 +287,26 @@ void AboutWindow::StartFire() {
         return;
     }
     fireRunning_ = ::SetTimer(window_, kFireTimer, FramePeriodMs(), nullptr) != 0;
+    if (fireRunning_) {
+        // Held while shown: GDI brings a held DC's visible region up to date when the window
+        // moves, as it does for a class's own DC.
+        pictureDc_ = WindowDc(picture_);
+    }
 }
 
 void AboutWindow::StopFire() {
     if (fireRunning_) {
         ::KillTimer(window_, kFireTimer);
         fireRunning_ = false;
+        pictureDc_.Release();
     }
 }
 
 void AboutWindow::DrawFireFrame() {
     canvas_->Step(grids_, random_);
     ++framesDrawn_;
-    if (HDC dc = ::GetDC(picture_)) {
-        canvas_->BlitFlames(dc);
-        ::ReleaseDC(picture_, dc);
+    if (pictureDc_.get() != nullptr) {
+        canvas_->BlitFlames(pictureDc_.get());
     }
 }
 

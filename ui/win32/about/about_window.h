@@ -4,6 +4,7 @@
 #include "core/fixed_seed_random.h"
 #include "platform/win32/win32_url_opener.h"
 #include "ui/win32/about/fire_canvas.h"
+#include "ui/win32/about/window_dc.h"
 #include "ui/win32/gdi_object.h"
 
 #include <windows.h>
@@ -78,6 +79,8 @@ private:
     std::unique_ptr<FireCanvas> canvas_;
     bool shown_ = false;
     bool fireRunning_ = false;
+    // The picture's device context while the flames burn.
+    WindowDc pictureDc_;
     std::uint64_t framesDrawn_ = 0;
 
     GdiObject<HFONT> font_;
