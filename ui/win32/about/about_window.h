@@ -50,6 +50,7 @@ public:
     // For tests and measurements: the grids and the frames drawn so far.
     const FireGrids& Grids() const { return grids_; }
     std::uint64_t FramesDrawn() const { return framesDrawn_; }
+    const FireCanvas* Canvas() const { return canvas_.get(); }
     // One frame: a step of the grids painted into the picture, sent to the screen in one blit.
     void DrawFireFrame();
 
@@ -61,6 +62,8 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool Create();
     void CreateControls();
+    void LayOut();
+    void DpiChanged(UINT dpi, const RECT& suggested);
     void CentreOnMonitor();
     void OkClicked();
     void OpenLink(const std::string& address);
@@ -86,9 +89,14 @@ private:
     GdiObject<HFONT> font_;
     GdiObject<HFONT> underlinedFont_;
     HWND picture_ = nullptr;
+    HWND versionLine_ = nullptr;
+    HWND authorLine_ = nullptr;
     HWND siteLink_ = nullptr;
     HWND mailLink_ = nullptr;
     HWND okButton_ = nullptr;
+    HWND versionFrame_ = nullptr;
+    HWND authorFrame_ = nullptr;
+    HWND linksFrame_ = nullptr;
 };
 
 } // namespace quorvel::win32
