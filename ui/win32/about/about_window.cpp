@@ -20,15 +20,15 @@
 namespace quorvel::win32 {
 namespace {
 
-constexpr const wchar_t* kClassName = L"QuorvelAboutWindow";
-constexpr UINT_PTR kFireTimer = 1;
-constexpr UINT_PTR kOkSubclass = 1;
-constexpr int kSiteLinkId = 101;
-constexpr int kMailLinkId = 102;
+constexpr const wchar_t* ClassName = L"QuorvelAboutWindow";
+constexpr UINT_PTR FireTimer = 1;
+constexpr UINT_PTR OkSubclass = 1;
+constexpr int SiteLinkId = 101;
+constexpr int MailLinkId = 102;
 // A fixed single border with a title bar and no buttons: no system menu, so no close box.
-constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
+constexpr DWORD WindowStyle = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
 // Topmost from its creation; layered for the main window's opacity; no icon in its title.
-constexpr DWORD kExStyle =
+constexpr DWORD WindowExStyle =
     WS_EX_TOPMOST | WS_EX_LAYERED | WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
 std::wstring Wide(std::string_view text) {
@@ -93,12 +93,12 @@ bool AboutWindow::Create() {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    if (::GetClassInfoExW(instance, kClassName, &windowClass) == FALSE) {
+    if (::GetClassInfoExW(instance, ClassName, &windowClass) == FALSE) {
         windowClass.lpfnWndProc = &AboutWindow::WindowProcedure;
         windowClass.hInstance = instance;
         windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         windowClass.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = kClassName;
+        windowClass.lpszClassName = ClassName;
         if (::RegisterClassExW(&windowClass) == 0) {
             Log("quorvel.ui",
                 "the About window's class could not be registered: error " +
@@ -109,12 +109,12 @@ bool AboutWindow::Create() {
     }
     dpi_ = WindowDpi(mainWindow_);
     RECT frame = TwipsRect(layout::about::Window, dpi_);
-    ::AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+    ::AdjustWindowRectEx(&frame, WindowStyle, FALSE, WindowExStyle);
     const std::wstring caption = Wide(about::Caption);
     // Owned by the main window: no task bar button of its own, always above its owner.
-    window_ = ::CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, CW_USEDEFAULT,
-                                CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                                mainWindow_, nullptr, instance, this);
+    window_ = ::CreateWindowExW(WindowExStyle, ClassName, caption.c_str(), WindowStyle,
+                                CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                                frame.bottom - frame.top, mainWindow_, nullptr, instance, this);
     if (window_ == nullptr) {
         Log("quorvel.ui",
             "the About window could not be made: error " + std::to_string(::GetLastError()),
@@ -141,23 +141,23 @@ void AboutWindow::CreateControls() {
     picture_ = child(L"STATIC", L"Закат над озером среди елей", SS_OWNERDRAW);
     versionLine_ = child(L"STATIC", Wide(about::VersionLine), SS_CENTER | SS_NOPREFIX);
     authorLine_ = child(L"STATIC", Wide(about::AuthorLine), SS_CENTER | SS_NOPREFIX);
-    siteLink_ = child(L"STATIC", Wide(about::SiteAddress), SS_CENTER | SS_NOPREFIX | SS_NOTIFY,
-                      kSiteLinkId);
+    siteLink_ =
+        child(L"STATIC", Wide(about::SiteAddress), SS_CENTER | SS_NOPREFIX | SS_NOTIFY, SiteLinkId);
     mailLink_ = child(L"STATIC", Wide(about::ContactAddress), SS_CENTER | SS_NOPREFIX | SS_NOTIFY,
-                      kMailLinkId);
+                      MailLinkId);
     okButton_ = child(L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK);
-    ::SetWindowSubclass(okButton_, &AboutWindow::OkButtonProcedure, kOkSubclass,
+    ::SetWindowSubclass(okButton_, &AboutWindow::OkButtonProcedure, OkSubclass,
                         reinterpret_cast<DWORD_PTR>(this));
 
     // Frames without caption: an etched box whose top edge sits half a line below the frame's
     // top, as a group box draws it; the stacked frames overlap by that much. Their texts are
     // not drawn; screen readers take them as the frames' names.
-    constexpr DWORD frameStyle = SS_ETCHEDFRAME | WS_CLIPSIBLINGS;
-    versionFrame_ = child(L"STATIC", L"Версия", frameStyle);
-    authorFrame_ = child(L"STATIC", L"Автор", frameStyle);
+    constexpr DWORD FrameStyle = SS_ETCHEDFRAME | WS_CLIPSIBLINGS;
+    versionFrame_ = child(L"STATIC", L"Версия", FrameStyle);
+    authorFrame_ = child(L"STATIC", L"Автор", FrameStyle);
     // Disabled, as it was designed: it takes no input; its line reads like the others.
     ::EnableWindow(authorFrame_, FALSE);
-    linksFrame_ = child(L"STATIC", L"Ссылки", frameStyle);
+    linksFrame_ = child(L"STATIC", L"Ссылки", FrameStyle);
     LayOut();
 }
 
@@ -301,7 +301,7 @@ void AboutWindow::StartFire() {
     if (fireRunning_) {
         return;
     }
-    fireRunning_ = ::SetTimer(window_, kFireTimer, FramePeriodMs(), nullptr) != 0;
+    fireRunning_ = ::SetTimer(window_, FireTimer, FramePeriodMs(), nullptr) != 0;
     if (fireRunning_) {
         // Held while shown: GDI brings a held DC's visible region up to date when the window
         // moves, as it does for a class's own DC.
@@ -311,7 +311,7 @@ void AboutWindow::StartFire() {
 
 void AboutWindow::StopFire() {
     if (fireRunning_) {
-        ::KillTimer(window_, kFireTimer);
+        ::KillTimer(window_, FireTimer);
         fireRunning_ = false;
         pictureDc_.Release();
     }
@@ -344,7 +344,7 @@ LRESULT AboutWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_TIMER:
         // Hiding runs between frames, in a handler: the state is tested when the frame is due.
-        if (wParam == kFireTimer && shown_) {
+        if (wParam == FireTimer && shown_) {
             DrawFireFrame();
         }
         return 0;
@@ -355,9 +355,9 @@ LRESULT AboutWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             OkClicked();
         } else if (id == IDCANCEL) {
             Close(); // Esc, where a dialog loop turned it into IDCANCEL
-        } else if (id == kSiteLinkId && code == STN_CLICKED) {
+        } else if (id == SiteLinkId && code == STN_CLICKED) {
             OpenHomePage();
-        } else if (id == kMailLinkId && code == STN_CLICKED) {
+        } else if (id == MailLinkId && code == STN_CLICKED) {
             OpenMailLink();
         }
         return 0;
