@@ -1,7 +1,7 @@
 # The two commands of the quick start are `make run` and `make test`; each does its own set-up.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-default test-asan test-windows package-windows tidy format format-check bench fuzz install package clean
+.PHONY: deps build run test test-default test-asan test-windows package-windows tidy tidy-windows format format-check bench fuzz install package clean
 
 deps:
 	@tools/deps.sh
@@ -32,6 +32,7 @@ test-windows:
 	@tools/deps.sh windows
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
+	JOBS=$(JOBS) tools/run-clang-tidy.sh build-windows
 	tools/with-wineserver.sh build-windows/wine ctest --preset windows -j $(JOBS)
 
 # The Windows installer build-windows/Quorvel-<version>-setup.exe (NSIS), beside the program
@@ -45,6 +46,12 @@ package-windows:
 tidy:
 	cmake --preset default
 	JOBS=$(JOBS) tools/run-clang-tidy.sh build
+
+# clang-tidy over the Win32 sources, as clang reads them for Windows (also part of test-windows).
+tidy-windows:
+	@tools/deps.sh windows
+	cmake --preset windows
+	JOBS=$(JOBS) tools/run-clang-tidy.sh build-windows
 
 # The browser extensions unpacked (build/browser/chromium/, build/browser/firefox/), their
 # packages beside them and the host manifests in build/browser/hosts/, naming the built host.

@@ -15,6 +15,8 @@ windows_packages=(
     xvfb xauth openbox xdotool xclip x11-utils x11-apps x11-xkb-utils python3
     # the installer
     nsis
+    # clang-tidy over the Win32 sources, run by make test-windows
+    clang-tidy
 )
 
 packages=(

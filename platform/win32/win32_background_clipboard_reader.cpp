@@ -20,7 +20,7 @@ struct Answered {
 };
 
 void RegisterClassOnce() {
-    static const bool registered = [] {
+    static const bool Registered = [] {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof(windowClass);
         windowClass.lpfnWndProc = DefWindowProcW;
@@ -28,7 +28,7 @@ void RegisterClassOnce() {
         windowClass.lpszClassName = ClassName;
         return ::RegisterClassExW(&windowClass) != 0;
     }();
-    (void)registered;
+    (void)Registered;
 }
 
 } // namespace
@@ -68,7 +68,7 @@ void Win32BackgroundClipboardReader::ReadText(std::function<void(ClipboardText)>
                 auto answered = std::make_unique<Answered>(Answered{read, std::move(text)});
                 if (::PostMessageW(answerTo, AnswerMessage, 0,
                                    reinterpret_cast<LPARAM>(answered.get())) != FALSE) {
-                    answered.release(); // the window's handler owns it now
+                    static_cast<void>(answered.release()); // the window's handler owns it now
                 }
             });
         }).detach();

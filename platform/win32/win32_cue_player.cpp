@@ -11,7 +11,7 @@
 namespace quorvel {
 namespace {
 
-constexpr std::string_view kSoundLog = "quorvel.sound";
+constexpr std::string_view SoundLog = "quorvel.sound";
 
 // The whole WAV image of a cue, where the module holds it; empty when it holds no such cue.
 std::string_view CueImage(HMODULE module, std::string_view cueName) {
@@ -34,7 +34,7 @@ Win32CuePlayer::PlaySoundFn Win32CuePlayer::PlaySoundEntry() {
                 reinterpret_cast<void (*)()>(::GetProcAddress(winmm, "PlaySoundW")));
         }
         if (playSound_ == nullptr) {
-            win32::Log(kSoundLog, "winmm.dll could not be loaded: cues are not played",
+            win32::Log(SoundLog, "winmm.dll could not be loaded: cues are not played",
                        win32::LogLevel::Warning);
         }
     }
@@ -48,7 +48,7 @@ void Win32CuePlayer::Prepare() {
 void Win32CuePlayer::Play(std::string_view cueName) {
     const std::string_view image = CueImage(module_, cueName);
     if (image.empty()) {
-        win32::Log(kSoundLog, "cue " + std::string(cueName) + " not played: no such cue");
+        win32::Log(SoundLog, "cue " + std::string(cueName) + " not played: no such cue");
         return;
     }
     const PlaySoundFn playSound = PlaySoundEntry();
@@ -58,8 +58,8 @@ void Win32CuePlayer::Play(std::string_view cueName) {
     // SND_NODEFAULT: a cue that cannot play is silence, never the system's default sound.
     const BOOL started = playSound(reinterpret_cast<LPCWSTR>(image.data()), nullptr,
                                    SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
-    win32::Log(kSoundLog, "cue " + std::string(cueName) +
-                              (started != FALSE ? " played" : " not played: no sound device"));
+    win32::Log(SoundLog, "cue " + std::string(cueName) +
+                             (started != FALSE ? " played" : " not played: no sound device"));
 }
 
 } // namespace quorvel

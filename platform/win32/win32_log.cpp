@@ -32,9 +32,9 @@ struct LogSettings {
 };
 
 const LogSettings& Settings() {
-    static const LogSettings settings{Utf8FromWide(EnvironmentValue(L"QT_LOGGING_RULES")),
-                                      EnvironmentValue(L"QUORVEL_LOG_FILE")};
-    return settings;
+    static const LogSettings FromEnvironment{Utf8FromWide(EnvironmentValue(L"QT_LOGGING_RULES")),
+                                             EnvironmentValue(L"QUORVEL_LOG_FILE")};
+    return FromEnvironment;
 }
 
 // One WriteFile a line on a file opened for appending only: lines of several processes (the

@@ -5,14 +5,14 @@
 namespace quorvel::win32 {
 namespace {
 
-constexpr std::string_view kBlank = " \t\r\n";
+constexpr std::string_view Blank = " \t\r\n";
 
 std::string_view Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(kBlank);
+    const auto first = text.find_first_not_of(Blank);
     if (first == std::string_view::npos) {
         return {};
     }
-    const auto last = text.find_last_not_of(kBlank);
+    const auto last = text.find_last_not_of(Blank);
     return text.substr(first, last - first + 1);
 }
 
@@ -21,7 +21,7 @@ struct LevelSuffix {
     LogLevel level;
 };
 
-constexpr LevelSuffix kLevelSuffixes[] = {
+constexpr LevelSuffix LevelSuffixes[] = {
     {".debug", LogLevel::Debug},
     {".info", LogLevel::Info},
     {".warning", LogLevel::Warning},
@@ -39,7 +39,7 @@ std::optional<bool> Verdict(std::string_view rule, std::string_view category, Lo
     if (value != "true" && value != "false") {
         return std::nullopt;
     }
-    for (const LevelSuffix& each : kLevelSuffixes) {
+    for (const LevelSuffix& each : LevelSuffixes) {
         if (pattern.ends_with(each.suffix)) {
             if (each.level != level) {
                 return std::nullopt;

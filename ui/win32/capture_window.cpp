@@ -18,7 +18,6 @@ namespace quorvel::win32 {
 namespace {
 
 constexpr UINT_PTR NoteStoreTimer = 1;
-constexpr std::chrono::milliseconds NoteStoreDelay{1000};
 // Posted as the window is shown: what the first picture does not need is made after the map.
 constexpr UINT AfterShownMessage = WM_APP + 1;
 
@@ -74,7 +73,7 @@ CaptureWindow::~CaptureWindow() {
 }
 
 bool CaptureWindow::Create() {
-    static const bool registered = [] {
+    static const bool Registered = [] {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof(windowClass);
         windowClass.lpfnWndProc = &CaptureWindow::WindowProc;
@@ -84,7 +83,7 @@ bool CaptureWindow::Create() {
         windowClass.lpszClassName = ClassName;
         return ::RegisterClassExW(&windowClass) != 0;
     }();
-    if (!registered) {
+    if (!Registered) {
         return false;
     }
     // No frame, no task bar button (a tool window), made at the design height: Load folds it

@@ -115,7 +115,7 @@ LRESULT CALLBACK FilterProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPara
 void FilterAsNameBox(HWND edit) {
     // The rule counts code points and bytes; the box's own limit, in UTF-16 units, only has to
     // leave room for 128 characters of two units each.
-    ::SendMessageW(edit, EM_SETLIMITTEXT, 2 * NameMaxLength, 0);
+    ::SendMessageW(edit, EM_SETLIMITTEXT, WPARAM{2} * NameMaxLength, 0);
     ::SetWindowSubclass(edit, &FilterProc, NameBoxFilter, 0);
 }
 

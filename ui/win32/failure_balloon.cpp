@@ -13,7 +13,7 @@ constexpr int Margin = 4;
 } // namespace
 
 FailureBalloon::FailureBalloon(HWND owner) : face_(::CreateSolidBrush(Face)) {
-    static const bool registered = [] {
+    static const bool Registered = [] {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof(windowClass);
         windowClass.lpfnWndProc = &FailureBalloon::WindowProc;
@@ -22,7 +22,7 @@ FailureBalloon::FailureBalloon(HWND owner) : face_(::CreateSolidBrush(Face)) {
         windowClass.lpszClassName = ClassName;
         return ::RegisterClassExW(&windowClass) != 0;
     }();
-    (void)registered;
+    (void)Registered;
     window_ = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, ClassName, L"",
                                 WS_POPUP | WS_BORDER, 0, 0, 0, 0, owner, nullptr,
                                 ::GetModuleHandleW(nullptr), nullptr);

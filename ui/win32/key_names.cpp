@@ -39,7 +39,7 @@ ACCEL AcceleratorOf(const KeyChord& chord, WORD command) {
         accelerator.key = VK_OEM_COMMA;
     } else {
         // Letters and digits are their own virtual keys.
-        accelerator.key = static_cast<WORD>(chord.key);
+        accelerator.key = static_cast<WORD>(static_cast<unsigned char>(chord.key));
     }
     accelerator.cmd = command;
     return accelerator;

@@ -4,6 +4,7 @@
 #include "platform/win32/win32_log.h"
 #include "ui/logic/about_texts.h"
 #include "ui/logic/window_layout.h"
+#include "ui/win32/about/about_layout.h"
 #include "ui/win32/about/about_resources.h"
 #include "ui/win32/picture/device_pixels.h"
 #include "ui/win32/picture/ppm_pixels.h"
@@ -19,15 +20,15 @@
 namespace quorvel::win32 {
 namespace {
 
-constexpr const wchar_t* kClassName = L"QuorvelAboutWindow";
-constexpr UINT_PTR kFireTimer = 1;
-constexpr UINT_PTR kOkSubclass = 1;
-constexpr int kSiteLinkId = 101;
-constexpr int kMailLinkId = 102;
+constexpr const wchar_t* ClassName = L"QuorvelAboutWindow";
+constexpr UINT_PTR FireTimer = 1;
+constexpr UINT_PTR OkSubclass = 1;
+constexpr int SiteLinkId = 101;
+constexpr int MailLinkId = 102;
 // A fixed single border with a title bar and no buttons: no system menu, so no close box.
-constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
+constexpr DWORD WindowStyle = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
 // Topmost from its creation; layered for the main window's opacity; no icon in its title.
-constexpr DWORD kExStyle =
+constexpr DWORD WindowExStyle =
     WS_EX_TOPMOST | WS_EX_LAYERED | WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
 std::wstring Wide(std::string_view text) {
@@ -69,18 +70,13 @@ DibSection AboutPicture(UINT dpi, int width, int height) {
     return ScaledPicture(picture, width, height);
 }
 
-RECT Inside(const RECT& frame, const layout::TwipsBox& box, UINT dpi) {
-    RECT place = TwipsRect(box, dpi);
-    ::OffsetRect(&place, frame.left, frame.top);
-    return place;
-}
-
 } // namespace
 
 AboutWindow::AboutWindow(HWND mainWindow, PlayCueFn playSoundCue, Win32UrlOpener& opener)
     : mainWindow_(mainWindow), playSoundCue_(std::move(playSoundCue)), opener_(opener) {}
 
 AboutWindow::~AboutWindow() {
+    pictureDc_.Release();
     if (window_ != nullptr) {
         ::DestroyWindow(window_);
     }
@@ -97,12 +93,12 @@ bool AboutWindow::Create() {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    if (::GetClassInfoExW(instance, kClassName, &windowClass) == FALSE) {
+    if (::GetClassInfoExW(instance, ClassName, &windowClass) == FALSE) {
         windowClass.lpfnWndProc = &AboutWindow::WindowProcedure;
         windowClass.hInstance = instance;
         windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         windowClass.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = kClassName;
+        windowClass.lpszClassName = ClassName;
         if (::RegisterClassExW(&windowClass) == 0) {
             Log("quorvel.ui",
                 "the About window's class could not be registered: error " +
@@ -113,12 +109,12 @@ bool AboutWindow::Create() {
     }
     dpi_ = WindowDpi(mainWindow_);
     RECT frame = TwipsRect(layout::about::Window, dpi_);
-    ::AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+    ::AdjustWindowRectEx(&frame, WindowStyle, FALSE, WindowExStyle);
     const std::wstring caption = Wide(about::Caption);
     // Owned by the main window: no task bar button of its own, always above its owner.
-    window_ = ::CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, CW_USEDEFAULT,
-                                CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                                mainWindow_, nullptr, instance, this);
+    window_ = ::CreateWindowExW(WindowExStyle, ClassName, caption.c_str(), WindowStyle,
+                                CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                                frame.bottom - frame.top, mainWindow_, nullptr, instance, this);
     if (window_ == nullptr) {
         Log("quorvel.ui",
             "the About window could not be made: error " + std::to_string(::GetLastError()),
@@ -132,71 +128,91 @@ bool AboutWindow::Create() {
 
 void AboutWindow::CreateControls() {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    LOGFONTW face{};
-    face.lfHeight = PointsToFontHeight(8.25, dpi_);
-    face.lfCharSet = RUSSIAN_CHARSET;
-    face.lfQuality = CLEARTYPE_QUALITY;
-    wcscpy_s(face.lfFaceName, L"Tahoma");
-    font_.Reset(::CreateFontIndirectW(&face));
-    face.lfUnderline = TRUE;
-    underlinedFont_.Reset(::CreateFontIndirectW(&face));
-
-    const auto child = [&](const wchar_t* kind, const std::wstring& text, DWORD style,
-                           const RECT& place, int id = 0) {
-        HWND made = ::CreateWindowExW(
-            0, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, place.left, place.top,
-            place.right - place.left, place.bottom - place.top, window_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-        ::SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-        return made;
+    // Placed and given their fonts by LayOut, at this DPI and at every change of it.
+    const auto child = [&](const wchar_t* kind, const std::wstring& text, DWORD style, int id = 0) {
+        return ::CreateWindowExW(0, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                                 window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                 instance, nullptr);
     };
 
     // Made in tab (and z) order: the lines above the frames around them.
-    const RECT pictureRect = TwipsRect(layout::about::Picture.box, dpi_);
     // What the picture shows, for screen readers (a static's name is its text; owner-drawn, so
     // the text is not drawn).
-    picture_ = child(L"STATIC", L"Закат над озером среди елей", SS_OWNERDRAW, pictureRect);
-    canvas_ =
-        std::make_unique<FireCanvas>(AboutPicture(dpi_, pictureRect.right - pictureRect.left,
-                                                  pictureRect.bottom - pictureRect.top),
-                                     TwipsToPixels(layout::about::Picture.box.left, BaseDpi),
-                                     TwipsToPixels(layout::about::Picture.box.top, BaseDpi), dpi_);
-
-    const RECT versionFrame = TwipsRect(layout::about::VersionFrame.box, dpi_);
-    const RECT authorFrame = TwipsRect(layout::about::AuthorFrame.box, dpi_);
-    const RECT linksFrame = TwipsRect(layout::about::LinksFrame.box, dpi_);
-    child(L"STATIC", Wide(about::VersionLine), SS_CENTER | SS_NOPREFIX,
-          Inside(versionFrame, layout::about::VersionLine.box, dpi_));
-    child(L"STATIC", Wide(about::AuthorLine), SS_CENTER | SS_NOPREFIX,
-          Inside(authorFrame, layout::about::AuthorLine.box, dpi_));
-    siteLink_ = child(L"STATIC", Wide(about::SiteAddress), SS_CENTER | SS_NOPREFIX | SS_NOTIFY,
-                      Inside(linksFrame, layout::about::SiteLink.box, dpi_), kSiteLinkId);
-    ::SendMessageW(siteLink_, WM_SETFONT, reinterpret_cast<WPARAM>(underlinedFont_.get()), FALSE);
+    picture_ = child(L"STATIC", L"Закат над озером среди елей", SS_OWNERDRAW);
+    versionLine_ = child(L"STATIC", Wide(about::VersionLine), SS_CENTER | SS_NOPREFIX);
+    authorLine_ = child(L"STATIC", Wide(about::AuthorLine), SS_CENTER | SS_NOPREFIX);
+    siteLink_ =
+        child(L"STATIC", Wide(about::SiteAddress), SS_CENTER | SS_NOPREFIX | SS_NOTIFY, SiteLinkId);
     mailLink_ = child(L"STATIC", Wide(about::ContactAddress), SS_CENTER | SS_NOPREFIX | SS_NOTIFY,
-                      Inside(linksFrame, layout::about::MailLink.box, dpi_), kMailLinkId);
-    okButton_ = child(L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP,
-                      TwipsRect(layout::about::OkButton.box, dpi_), IDOK);
-    ::SetWindowSubclass(okButton_, &AboutWindow::OkButtonProcedure, kOkSubclass,
+                      MailLinkId);
+    okButton_ = child(L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK);
+    ::SetWindowSubclass(okButton_, &AboutWindow::OkButtonProcedure, OkSubclass,
                         reinterpret_cast<DWORD_PTR>(this));
 
     // Frames without caption: an etched box whose top edge sits half a line below the frame's
     // top, as a group box draws it; the stacked frames overlap by that much. Their texts are
     // not drawn; screen readers take them as the frames' names.
+    constexpr DWORD FrameStyle = SS_ETCHEDFRAME | WS_CLIPSIBLINGS;
+    versionFrame_ = child(L"STATIC", L"Версия", FrameStyle);
+    authorFrame_ = child(L"STATIC", L"Автор", FrameStyle);
+    // Disabled, as it was designed: it takes no input; its line reads like the others.
+    ::EnableWindow(authorFrame_, FALSE);
+    linksFrame_ = child(L"STATIC", L"Ссылки", FrameStyle);
+    LayOut();
+}
+
+void AboutWindow::LayOut() {
+    LOGFONTW face{};
+    face.lfHeight = AboutPlacesAt(dpi_, 0).fontHeight;
+    face.lfCharSet = RUSSIAN_CHARSET;
+    face.lfQuality = CLEARTYPE_QUALITY;
+    wcscpy_s(face.lfFaceName, L"Tahoma");
+    GdiObject<HFONT> font(::CreateFontIndirectW(&face));
+    face.lfUnderline = TRUE;
+    GdiObject<HFONT> underlinedFont(::CreateFontIndirectW(&face));
+
     TEXTMETRICW metrics{};
     if (HDC dc = ::GetDC(window_)) {
-        const HGDIOBJ old = ::SelectObject(dc, font_.get());
+        const HGDIOBJ old = ::SelectObject(dc, font.get());
         ::GetTextMetricsW(dc, &metrics);
         ::SelectObject(dc, old);
         ::ReleaseDC(window_, dc);
     }
-    const auto frame = [&](RECT place, const wchar_t* name) {
-        place.top += metrics.tmHeight / 2;
-        return child(L"STATIC", name, SS_ETCHEDFRAME | WS_CLIPSIBLINGS, place);
+    const AboutPlaces places = AboutPlacesAt(dpi_, metrics.tmHeight);
+    const auto place = [&](HWND control, const RECT& at, HFONT with) {
+        ::MoveWindow(control, at.left, at.top, at.right - at.left, at.bottom - at.top, FALSE);
+        ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(with), FALSE);
     };
-    frame(versionFrame, L"Версия");
-    // Disabled, as it was designed: it takes no input; its line reads like the others.
-    ::EnableWindow(frame(authorFrame, L"Автор"), FALSE);
-    frame(linksFrame, L"Ссылки");
+    place(picture_, places.picture, font.get());
+    place(versionLine_, places.versionLine, font.get());
+    place(authorLine_, places.authorLine, font.get());
+    place(siteLink_, places.siteLink, underlinedFont.get());
+    place(mailLink_, places.mailLink, font.get());
+    place(okButton_, places.okButton, font.get());
+    place(versionFrame_, places.versionFrame, font.get());
+    place(authorFrame_, places.authorFrame, font.get());
+    place(linksFrame_, places.linksFrame, font.get());
+    // The old fonts go only once no control uses them.
+    font_ = std::move(font);
+    underlinedFont_ = std::move(underlinedFont);
+
+    // The picture of this DPI under the flames; the grids go on as they were.
+    const RECT& picture = places.picture;
+    canvas_ = std::make_unique<FireCanvas>(
+        AboutPicture(dpi_, picture.right - picture.left, picture.bottom - picture.top),
+        TwipsToPixels(layout::about::Picture.box.left, BaseDpi),
+        TwipsToPixels(layout::about::Picture.box.top, BaseDpi), dpi_);
+}
+
+void AboutWindow::DpiChanged(UINT dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    LayOut();
+    // The system's rectangle keeps the window under the pointer while it crosses to the other
+    // monitor, and holds the client area scaled with the frame of that DPI.
+    ::SetWindowPos(window_, nullptr, suggested.left, suggested.top,
+                   suggested.right - suggested.left, suggested.bottom - suggested.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    ::RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void AboutWindow::CentreOnMonitor() {
@@ -285,22 +301,27 @@ void AboutWindow::StartFire() {
     if (fireRunning_) {
         return;
     }
-    fireRunning_ = ::SetTimer(window_, kFireTimer, FramePeriodMs(), nullptr) != 0;
+    fireRunning_ = ::SetTimer(window_, FireTimer, FramePeriodMs(), nullptr) != 0;
+    if (fireRunning_) {
+        // Held while shown: GDI brings a held DC's visible region up to date when the window
+        // moves, as it does for a class's own DC.
+        pictureDc_ = WindowDc(picture_);
+    }
 }
 
 void AboutWindow::StopFire() {
     if (fireRunning_) {
-        ::KillTimer(window_, kFireTimer);
+        ::KillTimer(window_, FireTimer);
         fireRunning_ = false;
+        pictureDc_.Release();
     }
 }
 
 void AboutWindow::DrawFireFrame() {
     canvas_->Step(grids_, random_);
     ++framesDrawn_;
-    if (HDC dc = ::GetDC(picture_)) {
-        canvas_->BlitFlames(dc);
-        ::ReleaseDC(picture_, dc);
+    if (pictureDc_.get() != nullptr) {
+        canvas_->BlitFlames(pictureDc_.get());
     }
 }
 
@@ -323,7 +344,7 @@ LRESULT AboutWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_TIMER:
         // Hiding runs between frames, in a handler: the state is tested when the frame is due.
-        if (wParam == kFireTimer && shown_) {
+        if (wParam == FireTimer && shown_) {
             DrawFireFrame();
         }
         return 0;
@@ -334,9 +355,9 @@ LRESULT AboutWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             OkClicked();
         } else if (id == IDCANCEL) {
             Close(); // Esc, where a dialog loop turned it into IDCANCEL
-        } else if (id == kSiteLinkId && code == STN_CLICKED) {
+        } else if (id == SiteLinkId && code == STN_CLICKED) {
             OpenHomePage();
-        } else if (id == kMailLinkId && code == STN_CLICKED) {
+        } else if (id == MailLinkId && code == STN_CLICKED) {
             OpenMailLink();
         }
         return 0;
@@ -380,6 +401,10 @@ LRESULT AboutWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) != WA_INACTIVE) {
             ::SetFocus(okButton_);
         }
+        return 0;
+    case WM_DPICHANGED:
+        // Moved onto a monitor of another DPI: its places, fonts and picture at that DPI.
+        DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_CLOSE:
         // The system's close closes as Esc does; the window itself lives on.

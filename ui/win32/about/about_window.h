@@ -4,6 +4,7 @@
 #include "core/fixed_seed_random.h"
 #include "platform/win32/win32_url_opener.h"
 #include "ui/win32/about/fire_canvas.h"
+#include "ui/win32/about/window_dc.h"
 #include "ui/win32/gdi_object.h"
 
 #include <windows.h>
@@ -49,6 +50,7 @@ public:
     // For tests and measurements: the grids and the frames drawn so far.
     const FireGrids& Grids() const { return grids_; }
     std::uint64_t FramesDrawn() const { return framesDrawn_; }
+    const FireCanvas* Canvas() const { return canvas_.get(); }
     // One frame: a step of the grids painted into the picture, sent to the screen in one blit.
     void DrawFireFrame();
 
@@ -60,6 +62,8 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool Create();
     void CreateControls();
+    void LayOut();
+    void DpiChanged(UINT dpi, const RECT& suggested);
     void CentreOnMonitor();
     void OkClicked();
     void OpenLink(const std::string& address);
@@ -78,14 +82,21 @@ private:
     std::unique_ptr<FireCanvas> canvas_;
     bool shown_ = false;
     bool fireRunning_ = false;
+    // The picture's device context while the flames burn.
+    WindowDc pictureDc_;
     std::uint64_t framesDrawn_ = 0;
 
     GdiObject<HFONT> font_;
     GdiObject<HFONT> underlinedFont_;
     HWND picture_ = nullptr;
+    HWND versionLine_ = nullptr;
+    HWND authorLine_ = nullptr;
     HWND siteLink_ = nullptr;
     HWND mailLink_ = nullptr;
     HWND okButton_ = nullptr;
+    HWND versionFrame_ = nullptr;
+    HWND authorFrame_ = nullptr;
+    HWND linksFrame_ = nullptr;
 };
 
 } // namespace quorvel::win32

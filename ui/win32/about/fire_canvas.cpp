@@ -12,6 +12,13 @@ FireCanvas::FireCanvas(DibSection picture, int pictureLeft, int pictureTop, UINT
     if (!canvas_.Valid()) {
         return;
     }
+    for (int i = 0; i < FireColumns; ++i) {
+        leftColumns_[static_cast<std::size_t>(i)] = Columns(FireLeftStripX(i));
+        rightColumns_[static_cast<std::size_t>(i)] = Columns(FireRightStripX(i));
+    }
+    for (int j = 0; j < FireRows; ++j) {
+        rows_[static_cast<std::size_t>(j)] = Rows(FireStripY(j));
+    }
     dc_ = ::CreateCompatibleDC(nullptr);
     if (dc_ != nullptr) {
         oldBitmap_ = ::SelectObject(dc_, canvas_.Bitmap());
@@ -35,18 +42,22 @@ int FireCanvas::DeviceY(int y) const {
            ::MulDiv(pictureTop_, static_cast<int>(dpi_), 96);
 }
 
-void FireCanvas::Paint(int x, int y, FireRgb colour) {
-    const int left = std::max(DeviceX(x), 0);
-    const int right = std::min(DeviceX(x + 1), canvas_.Width());
-    const int top = std::max(DeviceY(y), 0);
-    const int bottom = std::min(DeviceY(y + 1), canvas_.Height());
+FireCanvas::Span FireCanvas::Columns(int x) const {
+    return {std::max(DeviceX(x), 0), std::min(DeviceX(x + 1), canvas_.Width())};
+}
+
+FireCanvas::Span FireCanvas::Rows(int y) const {
+    return {std::max(DeviceY(y), 0), std::min(DeviceY(y + 1), canvas_.Height())};
+}
+
+void FireCanvas::Paint(Span columns, Span rows, FireRgb colour) {
     const auto bgrx = static_cast<std::uint32_t>(colour.b) |
                       (static_cast<std::uint32_t>(colour.g) << 8U) |
                       (static_cast<std::uint32_t>(colour.r) << 16U);
     auto* const pixels = reinterpret_cast<std::uint32_t*>(canvas_.Bits());
-    for (int row = top; row < bottom; ++row) {
+    for (int row = rows.first; row < rows.end; ++row) {
         std::uint32_t* const line = pixels + static_cast<std::ptrdiff_t>(row) * canvas_.Width();
-        for (int column = left; column < right; ++column) {
+        for (int column = columns.first; column < columns.end; ++column) {
             line[column] = bgrx;
         }
     }
@@ -60,9 +71,9 @@ void FireCanvas::Step(FireGrids& grids, RandomSource& random) {
     // GDI may still be drawing into the section (the last Blit): its writes come first.
     ::GdiFlush();
     FireStep(grids, random, [this](int i, int j, FireRgb colour) {
-        const int y = FireStripY(j);
-        Paint(FireLeftStripX(i), y, colour);
-        Paint(FireRightStripX(i), y, colour);
+        const Span rows = rows_[static_cast<std::size_t>(j)];
+        Paint(leftColumns_[static_cast<std::size_t>(i)], rows, colour);
+        Paint(rightColumns_[static_cast<std::size_t>(i)], rows, colour);
     });
 }
 

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <array>
+
 namespace quorvel::win32 {
 
 // The About window's picture with the two flames over its ends, in one DIB section of the
@@ -35,14 +37,25 @@ public:
     unsigned PixelAt(int x, int y) const;
 
 private:
-    void Paint(int x, int y, FireRgb colour);
+    // The device pixels [first, end) that one pixel of the window at 96 DPI covers, clipped to
+    // the canvas; worked out once, since a frame paints 2,784 of them.
+    struct Span {
+        int first = 0;
+        int end = 0;
+    };
+    void Paint(Span columns, Span rows, FireRgb colour);
     int DeviceX(int x) const;
     int DeviceY(int y) const;
+    Span Columns(int x) const;
+    Span Rows(int y) const;
 
     DibSection canvas_;
     int pictureLeft_;
     int pictureTop_;
     UINT dpi_;
+    std::array<Span, FireColumns> leftColumns_{};
+    std::array<Span, FireColumns> rightColumns_{};
+    std::array<Span, FireRows> rows_{};
     // The canvas stays selected into its own memory DC for its whole life.
     HDC dc_ = nullptr;
     HGDIOBJ oldBitmap_ = nullptr;

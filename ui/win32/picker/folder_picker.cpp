@@ -14,7 +14,7 @@ namespace quorvel::win32 {
 namespace {
 
 // A path can be longer than MAX_PATH; the shell writes at most this many characters.
-constexpr DWORD kPathCapacity = 32768;
+constexpr DWORD PathCapacity = 32768;
 
 struct ItemListFree {
     void operator()(ITEMIDLIST* list) const { ::CoTaskMemFree(list); }
@@ -23,9 +23,9 @@ using ItemList = std::unique_ptr<ITEMIDLIST, ItemListFree>;
 
 // The item's file-system path, or nothing for an item that has none.
 std::optional<std::wstring> PathOf(PCIDLIST_ABSOLUTE item) {
-    std::vector<wchar_t> path(kPathCapacity, L'\0');
+    std::vector<wchar_t> path(PathCapacity, L'\0');
     if (item == nullptr ||
-        ::SHGetPathFromIDListEx(item, path.data(), kPathCapacity, GPFIDL_DEFAULT) == FALSE ||
+        ::SHGetPathFromIDListEx(item, path.data(), PathCapacity, GPFIDL_DEFAULT) == FALSE ||
         path[0] == L'\0') {
         return std::nullopt;
     }

@@ -13,12 +13,13 @@ constexpr double PointsPerInch = 72.0;
 UINT WindowDpi(HWND window) {
     // GetDpiForWindow is Windows 10's; found at run time so the program starts on older ones.
     using DpiForWindow = UINT(WINAPI*)(HWND);
-    static const auto dpiForWindow = [] {
+    static const auto DpiForWindowCall = [] {
         HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
         FARPROC found = user32 != nullptr ? ::GetProcAddress(user32, "GetDpiForWindow") : nullptr;
         return reinterpret_cast<DpiForWindow>(reinterpret_cast<void*>(found));
     }();
-    const UINT dpi = dpiForWindow != nullptr && window != nullptr ? dpiForWindow(window) : 0;
+    const UINT dpi =
+        DpiForWindowCall != nullptr && window != nullptr ? DpiForWindowCall(window) : 0;
     if (dpi != 0) {
         return dpi;
     }
