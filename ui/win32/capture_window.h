@@ -90,7 +90,13 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     // capture_window_controls.cpp
+    // The controls of the folded window, in the first picture.
     void CreateControls();
+    // The settings panel's and the note pad's controls: out of sight while the window is
+    // folded, they are made once it is shown (or at the first use before that), from the values
+    // kept aside until then.
+    void MakePanel();
+    void EnsurePanel();
     HWND MakeControl(Control control, const wchar_t* windowClass, const wchar_t* text, DWORD style,
                      DWORD exStyle = 0);
     void PlaceControls();
@@ -148,6 +154,12 @@ private:
     void DpiChanged(UINT dpi, const RECT& suggested);
     int CheckValue(Control control) const;
     void SetCheckValue(Control control, int value);
+    // The panel's values: its controls' once they are made, the ones kept aside before.
+    [[nodiscard]] std::string SaveFolderText() const;
+    void SetSaveFolderText(const std::string& text);
+    [[nodiscard]] std::string PrefixText() const;
+    [[nodiscard]] int SoundsValue() const;
+    void SetSoundsValue(int value);
 
     CaptureWindowServices services_;
     CaptureWindowStart start_;
@@ -168,6 +180,16 @@ private:
     HICON aboutIcon_ = nullptr;
     DibSection skin_;
     std::unique_ptr<FailureBalloon> balloon_;
+
+    // What the panel's controls show once made; LoadSettings fills it before the first picture.
+    struct PanelValues {
+        std::string saveFolder;
+        std::string prefix = "Text-"; // the prefix box's design text
+        int sounds = 0;
+    };
+    PanelValues panelAside_;
+    bool panelMade_ = false;
+    bool makingPanel_ = false;
 
     // The note as read, until the pad holds it; whether the pad's change is the program's.
     std::string noteAsRead_;

@@ -1,5 +1,6 @@
 // The capture window's controls at their places in the layout table, their names for screen
 // readers, their fonts, colours, tool tips and the skin under them.
+#include "platform/win32/utf16.h"
 #include "ui/logic/opacity_bar.h"
 #include "ui/logic/window_keys.h"
 #include "ui/win32/capture_window.h"
@@ -182,7 +183,25 @@ void CaptureWindow::CreateControls() {
     MakeControl(Control::SaveButton, WC_BUTTONW, words::Save, picture);
     MakeControl(Control::HomePageButton, WC_BUTTONW, words::HomePage, picture);
     MakeControl(Control::NotePadButton, WC_BUTTONW, words::NotePadButton, picture);
+    // The folded window's captioned boxes draw their words in the panel's colours: the theme
+    // would draw them dark on the dark face.
+    for (const Control box : {Control::SourceOption, Control::FolderModeBox}) {
+        ::SetWindowTheme(ControlWindow(box), L"", L"");
+    }
+}
 
+void CaptureWindow::EnsurePanel() {
+    if (!panelMade_) {
+        MakePanel();
+    }
+}
+
+void CaptureWindow::MakePanel() {
+    panelMade_ = true;
+    makingPanel_ = true;
+    const DWORD picture = BS_OWNERDRAW;
+    // Made after the folded window's controls, they follow them in the z-order and the Tab
+    // order, as they did when they were made with the window.
     // The note pad lies in front of every control of the panel: made before them, it is on
     // top in the z-order.
     MakeControl(Control::NotesLabel, WC_STATICW, words::Notes, SS_LEFT);
@@ -197,8 +216,10 @@ void CaptureWindow::CreateControls() {
     MakeControl(Control::PanelHeading, WC_STATICW, words::Heading, SS_LEFT | SS_NOTIFY);
     MakeControl(Control::PrefixLabel, WC_STATICW, words::Prefix,
                 SS_LEFT | SS_NOTIFY | SS_ENDELLIPSIS);
+    // Made with the prefix as loaded, so its making is no change of the prefix.
     HWND prefixBox =
-        MakeControl(Control::PrefixBox, WC_EDITW, L"Text-", ES_AUTOHSCROLL | WS_BORDER);
+        MakeControl(Control::PrefixBox, WC_EDITW, WideFromUtf8(panelAside_.prefix).c_str(),
+                    ES_AUTOHSCROLL | WS_BORDER);
     FilterAsPrefixBox(prefixBox);
     MakeControl(Control::TransparencyLabel, WC_STATICW, words::Transparency,
                 SS_LEFT | SS_NOTIFY | SS_ENDELLIPSIS);
@@ -210,9 +231,10 @@ void CaptureWindow::CreateControls() {
     range.nMin = 0;
     range.nMax = OpaqueAlpha - ClearestAlpha;
     range.nPage = 0;
-    range.nPos = 0;
+    range.nPos = OpaqueAlpha - alpha_;
     ::SetScrollInfo(bar, SB_CTL, &range, FALSE);
     MakeControl(Control::SoundsBox, WC_BUTTONW, words::Sounds, BS_3STATE);
+    SetCheckValue(Control::SoundsBox, panelAside_.sounds);
     HWND topmost = MakeControl(Control::TopmostBox, WC_BUTTONW, words::Topmost, BS_CHECKBOX);
     ::EnableWindow(topmost, FALSE);
     MakeControl(Control::AboutButton, WC_BUTTONW, words::About, picture);
@@ -221,16 +243,17 @@ void CaptureWindow::CreateControls() {
     ::EnableWindow(timeAndDate, FALSE);
     MakeControl(Control::SaveFolderLabel, WC_STATICW, words::FolderPath,
                 SS_LEFT | SS_NOTIFY | SS_ENDELLIPSIS);
-    MakeControl(Control::SaveFolderBox, WC_EDITW, L"", ES_AUTOHSCROLL | ES_READONLY | WS_BORDER);
+    MakeControl(Control::SaveFolderBox, WC_EDITW, WideFromUtf8(panelAside_.saveFolder).c_str(),
+                ES_AUTOHSCROLL | ES_READONLY | WS_BORDER);
     MakeControl(Control::SaveFolderButton, WC_BUTTONW, L">", BS_PUSHBUTTON);
 
-    // The captioned boxes draw their words in the panel's colours: the theme would draw them
-    // dark on the dark face.
-    for (const Control box : {Control::SoundsBox, Control::TopmostBox, Control::TimeAndDateBox,
-                              Control::SourceOption, Control::FolderModeBox}) {
+    for (const Control box : {Control::SoundsBox, Control::TopmostBox, Control::TimeAndDateBox}) {
         ::SetWindowTheme(ControlWindow(box), L"", L"");
     }
     LoadAboutIcon();
+    // From here on the controls hold the values.
+    panelAside_ = {};
+    makingPanel_ = false;
 }
 
 void CaptureWindow::PlaceControls() {

@@ -64,7 +64,8 @@ void CaptureWindow::Apply(WindowEffect effect) {
         break;
     case WindowEffect::BuildSettingsPanel:
     case WindowEffect::BuildNotePad:
-        break; // made with the window: the controls cost nothing to have
+        EnsurePanel(); // made once the window is shown: by now, as a rule
+        break;
     case WindowEffect::Fold:
         SetHeightTwips(layout::FoldedHeight);
         break;
@@ -185,7 +186,7 @@ void CaptureWindow::StoreNote() {
 
 SaveRequest CaptureWindow::RequestNow() const {
     SaveRequest request;
-    request.folder = TextOf(ControlWindow(Control::SaveFolderBox));
+    request.folder = SaveFolderText();
     request.name = TextOf(ControlWindow(Control::NameBox));
     request.mode = static_cast<FolderMode>(CheckValue(Control::FolderModeBox));
     request.withSource = CheckValue(Control::SourceOption) == 1;
