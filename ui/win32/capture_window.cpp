@@ -19,8 +19,6 @@ namespace {
 
 constexpr UINT_PTR NoteStoreTimer = 1;
 constexpr std::chrono::milliseconds NoteStoreDelay{1000};
-// Posted as the window is shown: what the first picture does not need is made after the map.
-constexpr UINT AfterShownMessage = WM_APP + 1;
 
 } // namespace
 
@@ -138,10 +136,15 @@ void CaptureWindow::ShowCentred() {
     ::ShowWindow(window_, SW_SHOW);
     ::SetForegroundWindow(window_);
     ::SetFocus(ControlWindow(Control::NameBox));
-    // The panel, the note pad and the tool tips are out of sight: made once the window is up,
-    // they do not delay it. A posted message comes before any key or click, so nothing typed
-    // at once finds them missing.
-    ::PostMessageW(window_, AfterShownMessage, 0, 0);
+}
+
+void CaptureWindow::DoIdleWork() {
+    // The panel first: a key or a click that comes before it makes it itself.
+    if (!panelMade_) {
+        MakePanel();
+    } else if (toolTips_ == nullptr) {
+        AddToolTips(); // they show only on a hover, long after
+    }
 }
 
 HWND CaptureWindow::ControlWindow(Control control) const {
@@ -499,12 +502,6 @@ LRESULT CaptureWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1; // WM_PAINT covers every pixel
-    case AfterShownMessage:
-        EnsurePanel();
-        if (toolTips_ == nullptr) {
-            AddToolTips();
-        }
-        return 0;
     case WM_COMMAND:
         if (lParam == 0 && HIWORD(wParam) == 1) {
             RunKey(LOWORD(wParam)); // an accelerator

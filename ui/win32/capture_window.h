@@ -70,6 +70,11 @@ public:
     // the snapshot.
     void Load();
     void ShowCentred();
+    // Makes what the first picture does not need once the message queue has run dry, the first
+    // paint done: the panel's and the note pad's controls, the tool tips. True while any of it
+    // is still to be made.
+    [[nodiscard]] bool HasIdleWork() const { return !panelMade_ || toolTips_ == nullptr; }
+    void DoIdleWork();
     // The message loop's step before a message is dispatched: the window's keys. True when the
     // message was taken.
     bool TakeKey(MSG& message);
@@ -93,10 +98,11 @@ private:
     // The controls of the folded window, in the first picture.
     void CreateControls();
     // The settings panel's and the note pad's controls: out of sight while the window is
-    // folded, they are made once it is shown (or at the first use before that), from the values
-    // kept aside until then.
+    // folded, they are made hidden once it is shown and painted (or at the first use before
+    // that), from the values kept aside until then, and shown at the first unfold.
     void MakePanel();
     void EnsurePanel();
+    void ShowPanel();
     HWND MakeControl(Control control, const wchar_t* windowClass, const wchar_t* text, DWORD style,
                      DWORD exStyle = 0);
     void PlaceControls();
@@ -190,6 +196,7 @@ private:
     PanelValues panelAside_;
     bool panelMade_ = false;
     bool makingPanel_ = false;
+    bool panelShown_ = false;
 
     // The note as read, until the pad holds it; whether the pad's change is the program's.
     std::string noteAsRead_;

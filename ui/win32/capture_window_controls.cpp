@@ -132,13 +132,14 @@ LRESULT CALLBACK KeepFocusProc(HWND button, UINT message, WPARAM wParam, LPARAM 
 HWND CaptureWindow::MakeControl(Control control, const wchar_t* windowClass, const wchar_t* text,
                                 DWORD style, DWORD exStyle) {
     // Made at its place, in its font: under wine every later move of a child costs a round trip
-    // to the server, and the window shows only once they are all done.
+    // to the server, and the window shows only once they are all done. The panel's are made
+    // hidden: on a shown window each visible one made costs a paint.
     const ControlBox box = BoxOf(control);
-    HWND made = ::CreateWindowExW(exStyle, windowClass, text,
-                                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, box.left,
-                                  box.top, box.width, box.height, window_,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(control)),
-                                  ::GetModuleHandleW(nullptr), nullptr);
+    const DWORD shown = makingPanel_ ? 0 : WS_VISIBLE;
+    HWND made = ::CreateWindowExW(
+        exStyle, windowClass, text, WS_CHILD | shown | WS_CLIPSIBLINGS | style, box.left, box.top,
+        box.width, box.height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control)),
+        ::GetModuleHandleW(nullptr), nullptr);
     controls_[static_cast<std::size_t>(static_cast<int>(control) - FirstControl)] = made;
     if (made != nullptr) {
         ::SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(control)), FALSE);
@@ -196,6 +197,23 @@ void CaptureWindow::EnsurePanel() {
     }
 }
 
+void CaptureWindow::ShowPanel() {
+    EnsurePanel();
+    if (panelShown_) {
+        return;
+    }
+    panelShown_ = true;
+    // While the window is still folded: they show with its unfolding. The note pad and the
+    // panel's heading are shown and hidden by the fold's own steps.
+    for (const Control control :
+         {Control::NotesLabel, Control::PrefixLabel, Control::PrefixBox, Control::TransparencyLabel,
+          Control::TransparencyBar, Control::SoundsBox, Control::TopmostBox, Control::AboutButton,
+          Control::TimeAndDateBox, Control::SaveFolderLabel, Control::SaveFolderBox,
+          Control::SaveFolderButton}) {
+        ::ShowWindow(ControlWindow(control), SW_SHOWNA);
+    }
+}
+
 void CaptureWindow::MakePanel() {
     panelMade_ = true;
     makingPanel_ = true;
@@ -208,7 +226,6 @@ void CaptureWindow::MakePanel() {
     HWND notePad = MakeControl(Control::NotePad, WC_EDITW, L"",
                                ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL |
                                    WS_BORDER | WS_TABSTOP);
-    ::ShowWindow(notePad, SW_HIDE);
     // The store keeps a note of up to 16 MiB of escaped text: six bytes a unit at most.
     ::SendMessageW(notePad, EM_SETLIMITTEXT, (16U << 20) / 6, 0);
 

@@ -64,7 +64,7 @@ void CaptureWindow::Apply(WindowEffect effect) {
         break;
     case WindowEffect::BuildSettingsPanel:
     case WindowEffect::BuildNotePad:
-        EnsurePanel(); // made once the window is shown: by now, as a rule
+        ShowPanel();
         break;
     case WindowEffect::Fold:
         SetHeightTwips(layout::FoldedHeight);
