@@ -112,7 +112,8 @@ void CaptureWindow::Load() {
     // Topmost for the whole run, neither moved, sized nor activated by it.
     ::SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     StartupControls controls(*this);
-    LoadSettings(services_.settingsStore, controls, start_.defaultFolderText, soundsAtLoad_);
+    // An empty folder text is the default folder's, worked out when first needed.
+    LoadSettings(services_.settingsStore, controls, std::string(), soundsAtLoad_);
     TakeSnapshot();
 }
 
@@ -372,9 +373,14 @@ void CaptureWindow::SetCheckValue(Control control, int value) {
     ::SendMessageW(ControlWindow(control), BM_SETCHECK, state, 0);
 }
 
-std::string CaptureWindow::SaveFolderText() const {
-    HWND box = ControlWindow(Control::SaveFolderBox);
-    return box != nullptr ? TextOf(box) : panelAside_.saveFolder;
+std::string CaptureWindow::SaveFolderText() {
+    if (HWND box = ControlWindow(Control::SaveFolderBox)) {
+        return TextOf(box);
+    }
+    if (panelAside_.saveFolder.empty() && start_.defaultFolderText) {
+        panelAside_.saveFolder = start_.defaultFolderText();
+    }
+    return panelAside_.saveFolder;
 }
 
 void CaptureWindow::SetSaveFolderText(const std::string& text) {

@@ -130,7 +130,7 @@ private:
     // capture_window_effects.cpp
     void Apply(const WindowEffects& effects);
     void Apply(WindowEffect effect);
-    SaveRequest RequestNow() const;
+    SaveRequest RequestNow();
     void RunSave();
     void AnnounceSaveFailure();
     void HideNotePad();
@@ -161,7 +161,8 @@ private:
     int CheckValue(Control control) const;
     void SetCheckValue(Control control, int value);
     // The panel's values: its controls' once they are made, the ones kept aside before.
-    [[nodiscard]] std::string SaveFolderText() const;
+    // The default folder's text is worked out at the first asking.
+    [[nodiscard]] std::string SaveFolderText();
     void SetSaveFolderText(const std::string& text);
     [[nodiscard]] std::string PrefixText() const;
     [[nodiscard]] int SoundsValue() const;

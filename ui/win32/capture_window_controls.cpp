@@ -260,7 +260,7 @@ void CaptureWindow::MakePanel() {
     ::EnableWindow(timeAndDate, FALSE);
     MakeControl(Control::SaveFolderLabel, WC_STATICW, words::FolderPath,
                 SS_LEFT | SS_NOTIFY | SS_ENDELLIPSIS);
-    MakeControl(Control::SaveFolderBox, WC_EDITW, WideFromUtf8(panelAside_.saveFolder).c_str(),
+    MakeControl(Control::SaveFolderBox, WC_EDITW, WideFromUtf8(SaveFolderText()).c_str(),
                 ES_AUTOHSCROLL | ES_READONLY | WS_BORDER);
     MakeControl(Control::SaveFolderButton, WC_BUTTONW, L">", BS_PUSHBUTTON);
 

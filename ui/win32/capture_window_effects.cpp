@@ -184,7 +184,7 @@ void CaptureWindow::StoreNote() {
     Log("quorvel.save", "note stored: " + std::to_string(note.size()) + " bytes");
 }
 
-SaveRequest CaptureWindow::RequestNow() const {
+SaveRequest CaptureWindow::RequestNow() {
     SaveRequest request;
     request.folder = SaveFolderText();
     request.name = TextOf(ControlWindow(Control::NameBox));
