@@ -108,9 +108,9 @@ bool CaptureWindow::Create() {
 }
 
 void CaptureWindow::Load() {
-    SetHeightTwips(layout::FoldedHeight);
-    // Topmost for the whole run, neither moved, sized nor activated by it.
-    ::SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    // Folded and topmost for the whole run: ShowCentred gives the window that size, its place
+    // and its place on top in one move, as under wine each move is a round trip to the server.
+    heightTwips_ = layout::FoldedHeight;
     StartupControls controls(*this);
     // An empty folder text is the default folder's, worked out when first needed.
     LoadSettings(services_.settingsStore, controls, std::string(), soundsAtLoad_);
@@ -127,13 +127,10 @@ void CaptureWindow::ShowCentred() {
             area = info.rcWork;
         }
     }
-    RECT place{};
-    ::GetWindowRect(window_, &place);
-    const int width = place.right - place.left;
-    const int height = place.bottom - place.top;
-    ::SetWindowPos(window_, nullptr, area.left + (area.right - area.left - width) / 2,
-                   area.top + (area.bottom - area.top - height) / 2, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int width = TwipsToPixels(layout::WindowWidth, dpi_);
+    const int height = TwipsToPixels(static_cast<int>(heightTwips_), dpi_);
+    ::SetWindowPos(window_, HWND_TOPMOST, area.left + (area.right - area.left - width) / 2,
+                   area.top + (area.bottom - area.top - height) / 2, width, height, SWP_NOACTIVATE);
     ::ShowWindow(window_, SW_SHOW);
     ::SetForegroundWindow(window_);
     ::SetFocus(ControlWindow(Control::NameBox));
