@@ -66,9 +66,10 @@ public:
 
     // The window and its controls, not shown yet; false when the window cannot be made.
     bool Create();
-    // The start-up sequence after the instance check: folded height, topmost, the settings,
-    // the snapshot.
+    // The start-up sequence after the instance check: folded height, the settings, the
+    // snapshot.
     void Load();
+    // Folded, centred and topmost in one move, then shown with the focus in the name box.
     void ShowCentred();
     // Makes what the first picture does not need once the message queue has run dry, the first
     // paint done: the panel's and the note pad's controls, the tool tips. True while any of it
