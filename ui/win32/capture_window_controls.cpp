@@ -203,14 +203,17 @@ void CaptureWindow::ShowPanel() {
         return;
     }
     panelShown_ = true;
-    // While the window is still folded: they show with its unfolding. The note pad and the
-    // panel's heading are shown and hidden by the fold's own steps.
+    // While the window is still folded, out of sight: they are drawn with the unfolding that
+    // comes next, so nothing is redrawn for them now. The note pad and the panel's heading are
+    // shown and hidden by the fold's own steps.
     for (const Control control :
          {Control::NotesLabel, Control::PrefixLabel, Control::PrefixBox, Control::TransparencyLabel,
           Control::TransparencyBar, Control::SoundsBox, Control::TopmostBox, Control::AboutButton,
           Control::TimeAndDateBox, Control::SaveFolderLabel, Control::SaveFolderBox,
           Control::SaveFolderButton}) {
-        ::ShowWindow(ControlWindow(control), SW_SHOWNA);
+        ::SetWindowPos(ControlWindow(control), nullptr, 0, 0, 0, 0,
+                       SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                           SWP_NOREDRAW);
     }
 }
 
