@@ -39,7 +39,16 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     window.ShowCentred();
 
     MSG message;
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+    for (;;) {
+        // Peeking answers the messages sent meanwhile; only an empty queue, every paint done,
+        // leaves time for what is out of sight.
+        if (window.HasIdleWork() && ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) == 0) {
+            window.DoIdleWork();
+            continue;
+        }
+        if (::GetMessageW(&message, nullptr, 0, 0) <= 0) {
+            break;
+        }
         if (!window.TakeKey(message)) {
             ::TranslateMessage(&message);
             ::DispatchMessageW(&message);

@@ -71,10 +71,11 @@ CaptureWindowServices ProgramServices::WindowServices() {
 CaptureWindowStart ProgramServices::WindowStart(std::string sourceText) {
     CaptureWindowStart start;
     start.sourceText = std::move(sourceText);
-    start.defaultFolderText =
-        DefaultSaveFolderText(Win32ProgramFolder(), [](const std::string& why) {
+    start.defaultFolderText = [] {
+        return DefaultSaveFolderText(Win32ProgramFolder(), [](const std::string& why) {
             Log("quorvel.settings", why, LogLevel::Warning);
         });
+    };
     Parts& parts = *parts_;
     start.openAbout = [&parts](HWND owner, int alpha) {
         if (parts.about) {

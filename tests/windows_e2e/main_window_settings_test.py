@@ -91,6 +91,43 @@ class Settings(wh.WineCase):
             self.assertEqual(text.read(), b"text\r\n")
         self.assertEqual(qp.saved_files(self.folder), [])
 
+    def write_settings(self, *lines):
+        os.makedirs(os.path.dirname(self.settings_file), exist_ok=True)
+        with open(self.settings_file, "w", encoding="utf-8", newline="\r\n") as settings:
+            settings.write("[Settings]\n" + "".join(line + "\n" for line in lines))
+
+    def test_keys_at_once_after_the_map_find_the_stored_settings(self):
+        # The panel and the note pad are made only after the first picture: a key pressed as
+        # the window maps must find what the store holds all the same.
+        target = self.desktop.scratch("stored folder")
+        folder_text = wh.windows_path(target) + "\\"
+        self.write_settings("PathSave=%s" % folder_text.replace("\\", "\\\\"), "Prefix=Мой-",
+                            "Transp=200", "Note=first\\nsecond")
+        program = qp.start(self.desktop, self.folder)
+        window = program.wait_window()
+        self.assertEqual(qp.opacity(self.desktop, window), 200, "the first picture's opacity")
+        self.desktop.activate(window)
+        self.desktop.key(window, "Return")
+        self.assertEqual(program.wait_exit(), 0)
+        saved = os.listdir(target)
+        self.assertEqual(len(saved), 1, saved)
+        self.assertTrue(saved[0].startswith("Мой-") and saved[0].endswith(".txt"), saved[0])
+        self.assertIn("Note=first\\nsecond", wh.read_text(self.settings_file))
+
+    def test_a_note_the_pad_never_showed_is_kept_and_shows_at_the_unfold(self):
+        self.write_settings("Note=first\\nsecond")
+        program, window = self.run_window()
+        self.desktop.key(window, "Escape")
+        self.assertEqual(program.wait_exit(), 0)
+        self.assertIn("Note=first\\nsecond", wh.read_text(self.settings_file))
+        # The pad is made after the first picture and filled at its first showing.
+        program, window = self.run_window()
+        self.unfold(window, "notePadButton")
+        wh.wait_for(lambda: qp.controls(self.desktop)[ID["notePad"]][1] == "first\r\nsecond",
+                    "the note in the pad")
+        self.desktop.key(window, "Escape")
+        self.assertEqual(program.wait_exit(), 0)
+
 
 if __name__ == "__main__":
     wh.main()

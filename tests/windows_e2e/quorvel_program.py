@@ -54,7 +54,21 @@ def saved_files(folder):
 
 
 def controls(desktop):
-    """id -> (class, window text, accessible name or "-", check state) of the running window."""
+    """id -> (class, window text, accessible name or "-", check state) of the running window.
+
+    The window makes its settings panel and note pad once its first picture is painted: read
+    until every control is there."""
+    found = {}
+
+    def whole():
+        found.clear()
+        found.update(_controls_once(desktop))
+        return all(control in found for control in CONTROL_IDS.values())
+    wh.wait_for(whole, "every control of the capture window")
+    return found
+
+
+def _controls_once(desktop):
     out = os.path.join(desktop.scratch("names"), "names.txt")
     probe = desktop.start(desktop.built("tests/windows_e2e/control_names_probe.exe"),
                           wh.windows_path(out))

@@ -18,8 +18,6 @@ namespace quorvel::win32 {
 namespace {
 
 constexpr UINT_PTR NoteStoreTimer = 1;
-// Posted as the window is shown: what the first picture does not need is made after the map.
-constexpr UINT AfterShownMessage = WM_APP + 1;
 
 } // namespace
 
@@ -29,20 +27,23 @@ class CaptureWindow::StartupControls final : public SettingsControls {
 public:
     explicit StartupControls(CaptureWindow& window) : window_(window) {}
 
-    void SetSaveFolderText(const std::string& text) override {
-        SetText(window_.ControlWindow(Control::SaveFolderBox), text);
-    }
+    void SetSaveFolderText(const std::string& text) override { window_.SetSaveFolderText(text); }
     void SetPrefixText(const std::string& text) override {
-        HWND box = window_.ControlWindow(Control::PrefixBox);
-        if (TextOf(box) != text) {
+        if (window_.PrefixText() == text) {
+            return;
+        }
+        if (HWND box = window_.ControlWindow(Control::PrefixBox)) {
             SetText(box, text); // its EN_CHANGE is the prefix's change
+        } else {
+            window_.panelAside_.prefix = text;
+            window_.PrefixChanged();
         }
     }
     void SetTransparency(int alpha) override { window_.SetTransparency(alpha, true); }
     void SetSoundsValue(int value) override {
         value = value == 1 || value == 2 ? value : 0; // as the box takes it
-        if (value != window_.CheckValue(Control::SoundsBox)) {
-            window_.SetCheckValue(Control::SoundsBox, value);
+        if (value != window_.SoundsValue()) {
+            window_.SetSoundsValue(value);
             window_.SoundsClicked();
         }
     }
@@ -86,9 +87,10 @@ bool CaptureWindow::Create() {
     if (!Registered) {
         return false;
     }
-    // No frame, no task bar button (a tool window), made at the design height: Load folds it
-    // before it is first shown. Topmost from the start too: wine tells the window manager only
-    // the state a window maps with.
+    // No frame, no task bar button (a tool window); Load gives it its folded size before it is
+    // first shown (its size in pixels waits for its DPI), and under wine every resize of a
+    // window costs round trips to the server. Topmost from the start too: wine tells the window
+    // manager only the state a window maps with.
     window_ = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, ClassName, L"Quorvel",
                                 WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU, 0, 0, 1, 1, nullptr,
                                 nullptr, ::GetModuleHandleW(nullptr), this);
@@ -101,16 +103,16 @@ bool CaptureWindow::Create() {
     MakeSkin();
     CreateControls();
     MakeKeys();
-    SetHeightTwips(heightTwips_);
     return true;
 }
 
 void CaptureWindow::Load() {
-    SetHeightTwips(layout::FoldedHeight);
-    // Topmost for the whole run, neither moved, sized nor activated by it.
-    ::SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    // Folded and topmost for the whole run: ShowCentred gives the window that size, its place
+    // and its place on top in one move, as under wine each move is a round trip to the server.
+    heightTwips_ = layout::FoldedHeight;
     StartupControls controls(*this);
-    LoadSettings(services_.settingsStore, controls, start_.defaultFolderText, soundsAtLoad_);
+    // An empty folder text is the default folder's, worked out when first needed.
+    LoadSettings(services_.settingsStore, controls, std::string(), soundsAtLoad_);
     TakeSnapshot();
 }
 
@@ -124,18 +126,22 @@ void CaptureWindow::ShowCentred() {
             area = info.rcWork;
         }
     }
-    RECT place{};
-    ::GetWindowRect(window_, &place);
-    const int width = place.right - place.left;
-    const int height = place.bottom - place.top;
-    ::SetWindowPos(window_, nullptr, area.left + (area.right - area.left - width) / 2,
-                   area.top + (area.bottom - area.top - height) / 2, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int width = TwipsToPixels(layout::WindowWidth, dpi_);
+    const int height = TwipsToPixels(static_cast<int>(heightTwips_), dpi_);
+    ::SetWindowPos(window_, HWND_TOPMOST, area.left + (area.right - area.left - width) / 2,
+                   area.top + (area.bottom - area.top - height) / 2, width, height, SWP_NOACTIVATE);
     ::ShowWindow(window_, SW_SHOW);
     ::SetForegroundWindow(window_);
     ::SetFocus(ControlWindow(Control::NameBox));
-    // The tool tips show only on a hover: made once the window is up, they do not delay it.
-    ::PostMessageW(window_, AfterShownMessage, 0, 0);
+}
+
+void CaptureWindow::DoIdleWork() {
+    // The panel first: a key or a click that comes before it makes it itself.
+    if (!panelMade_) {
+        MakePanel();
+    } else if (toolTips_ == nullptr) {
+        AddToolTips(); // they show only on a hover, long after
+    }
 }
 
 HWND CaptureWindow::ControlWindow(Control control) const {
@@ -153,7 +159,7 @@ void CaptureWindow::TakeSnapshot() {
                                      std::to_string(snapshot_.SourceText.size()) + " bytes");
     }
     Apply(logic_.Started());
-    SetName(ComposeName(TextOf(ControlWindow(Control::PrefixBox)), snapshot_.Stamp));
+    SetName(ComposeName(PrefixText(), snapshot_.Stamp));
 }
 
 void CaptureWindow::ReadClipboard(bool emptyIsUnreadable) {
@@ -181,7 +187,7 @@ void CaptureWindow::CapturedTextArrived(ClipboardText text) {
 // --- Handlers ---
 
 void CaptureWindow::PlaySoundCue(std::string_view cueName) {
-    if (CheckValue(Control::SoundsBox) == 1) {
+    if (SoundsValue() == 1) {
         services_.cues.Play(cueName);
     }
 }
@@ -229,14 +235,16 @@ void CaptureWindow::PasteNameClicked() {
 }
 
 void CaptureWindow::PrefixChanged() {
-    const std::string prefix = TextOf(ControlWindow(Control::PrefixBox));
+    const std::string prefix = PrefixText();
     SetName(ComposeName(prefix, snapshot_.Stamp));
     WriteSetting(services_.settingsStore, PrefixSetting, prefix);
 }
 
 void CaptureWindow::SetTransparency(int alpha, bool announce) {
     alpha = OpacityWithinBar(alpha);
-    ::SetScrollPos(ControlWindow(Control::TransparencyBar), SB_CTL, OpaqueAlpha - alpha, TRUE);
+    if (HWND bar = ControlWindow(Control::TransparencyBar)) {
+        ::SetScrollPos(bar, SB_CTL, OpaqueAlpha - alpha, TRUE);
+    }
     if (alpha != alpha_) {
         alpha_ = alpha;
         if (announce) {
@@ -311,7 +319,7 @@ void CaptureWindow::SetWindowAlpha(int alpha) {
 }
 
 void CaptureWindow::SoundsClicked() {
-    const int value = CheckValue(Control::SoundsBox);
+    const int value = SoundsValue();
     if (value == 1 && soundsAtLoad_ == 0) {
         services_.cues.Play("101");
     }
@@ -330,7 +338,7 @@ void CaptureWindow::ChooseSaveFolderClicked() {
     ::SetForegroundWindow(window_);
     ::SetFocus(ControlWindow(Control::SaveFolderButton));
     if (folderText) {
-        SetText(ControlWindow(Control::SaveFolderBox), *folderText);
+        SetSaveFolderText(*folderText);
         WriteSetting(services_.settingsStore, PathSaveSetting, *folderText);
     }
 }
@@ -359,6 +367,42 @@ int CaptureWindow::CheckValue(Control control) const {
 void CaptureWindow::SetCheckValue(Control control, int value) {
     const WPARAM state = value == 1 ? BST_CHECKED : value == 2 ? BST_INDETERMINATE : BST_UNCHECKED;
     ::SendMessageW(ControlWindow(control), BM_SETCHECK, state, 0);
+}
+
+std::string CaptureWindow::SaveFolderText() {
+    if (HWND box = ControlWindow(Control::SaveFolderBox)) {
+        return TextOf(box);
+    }
+    if (panelAside_.saveFolder.empty() && start_.defaultFolderText) {
+        panelAside_.saveFolder = start_.defaultFolderText();
+    }
+    return panelAside_.saveFolder;
+}
+
+void CaptureWindow::SetSaveFolderText(const std::string& text) {
+    if (HWND box = ControlWindow(Control::SaveFolderBox)) {
+        SetText(box, text);
+    } else {
+        panelAside_.saveFolder = text;
+    }
+}
+
+std::string CaptureWindow::PrefixText() const {
+    HWND box = ControlWindow(Control::PrefixBox);
+    return box != nullptr ? TextOf(box) : panelAside_.prefix;
+}
+
+int CaptureWindow::SoundsValue() const {
+    return ControlWindow(Control::SoundsBox) != nullptr ? CheckValue(Control::SoundsBox)
+                                                        : panelAside_.sounds;
+}
+
+void CaptureWindow::SetSoundsValue(int value) {
+    if (ControlWindow(Control::SoundsBox) != nullptr) {
+        SetCheckValue(Control::SoundsBox, value);
+    } else {
+        panelAside_.sounds = value;
+    }
 }
 
 void CaptureWindow::Command(Control control, int notification) {
@@ -409,7 +453,7 @@ void CaptureWindow::Command(Control control, int notification) {
         ChooseSaveFolderClicked();
         break;
     case Control::PrefixBox:
-        if (notification == EN_CHANGE) {
+        if (notification == EN_CHANGE && !makingPanel_) {
             PrefixChanged();
         }
         break;
@@ -460,11 +504,6 @@ LRESULT CaptureWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1; // WM_PAINT covers every pixel
-    case AfterShownMessage:
-        if (toolTips_ == nullptr) {
-            AddToolTips();
-        }
-        return 0;
     case WM_COMMAND:
         if (lParam == 0 && HIWORD(wParam) == 1) {
             RunKey(LOWORD(wParam)); // an accelerator

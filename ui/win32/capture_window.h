@@ -66,10 +66,16 @@ public:
 
     // The window and its controls, not shown yet; false when the window cannot be made.
     bool Create();
-    // The start-up sequence after the instance check: folded height, topmost, the settings,
-    // the snapshot.
+    // The start-up sequence after the instance check: folded height, the settings, the
+    // snapshot.
     void Load();
+    // Folded, centred and topmost in one move, then shown with the focus in the name box.
     void ShowCentred();
+    // Makes what the first picture does not need once the message queue has run dry, the first
+    // paint done: the panel's and the note pad's controls, the tool tips. True while any of it
+    // is still to be made.
+    [[nodiscard]] bool HasIdleWork() const { return !panelMade_ || toolTips_ == nullptr; }
+    void DoIdleWork();
     // The message loop's step before a message is dispatched: the window's keys. True when the
     // message was taken.
     bool TakeKey(MSG& message);
@@ -90,7 +96,14 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     // capture_window_controls.cpp
+    // The controls of the folded window, in the first picture.
     void CreateControls();
+    // The settings panel's and the note pad's controls: out of sight while the window is
+    // folded, they are made hidden once it is shown and painted (or at the first use before
+    // that), from the values kept aside until then, and shown at the first unfold.
+    void MakePanel();
+    void EnsurePanel();
+    void ShowPanel();
     HWND MakeControl(Control control, const wchar_t* windowClass, const wchar_t* text, DWORD style,
                      DWORD exStyle = 0);
     void PlaceControls();
@@ -118,7 +131,7 @@ private:
     // capture_window_effects.cpp
     void Apply(const WindowEffects& effects);
     void Apply(WindowEffect effect);
-    SaveRequest RequestNow() const;
+    SaveRequest RequestNow();
     void RunSave();
     void AnnounceSaveFailure();
     void HideNotePad();
@@ -148,6 +161,13 @@ private:
     void DpiChanged(UINT dpi, const RECT& suggested);
     int CheckValue(Control control) const;
     void SetCheckValue(Control control, int value);
+    // The panel's values: its controls' once they are made, the ones kept aside before.
+    // The default folder's text is worked out at the first asking.
+    [[nodiscard]] std::string SaveFolderText();
+    void SetSaveFolderText(const std::string& text);
+    [[nodiscard]] std::string PrefixText() const;
+    [[nodiscard]] int SoundsValue() const;
+    void SetSoundsValue(int value);
 
     CaptureWindowServices services_;
     CaptureWindowStart start_;
@@ -168,6 +188,17 @@ private:
     HICON aboutIcon_ = nullptr;
     DibSection skin_;
     std::unique_ptr<FailureBalloon> balloon_;
+
+    // What the panel's controls show once made; LoadSettings fills it before the first picture.
+    struct PanelValues {
+        std::string saveFolder;
+        std::string prefix = "Text-"; // the prefix box's design text
+        int sounds = 0;
+    };
+    PanelValues panelAside_;
+    bool panelMade_ = false;
+    bool makingPanel_ = false;
+    bool panelShown_ = false;
 
     // The note as read, until the pad holds it; whether the pad's change is the program's.
     std::string noteAsRead_;

@@ -1,5 +1,6 @@
 // The capture window's controls at their places in the layout table, their names for screen
 // readers, their fonts, colours, tool tips and the skin under them.
+#include "platform/win32/utf16.h"
 #include "ui/logic/opacity_bar.h"
 #include "ui/logic/window_keys.h"
 #include "ui/win32/capture_window.h"
@@ -131,13 +132,14 @@ LRESULT CALLBACK KeepFocusProc(HWND button, UINT message, WPARAM wParam, LPARAM 
 HWND CaptureWindow::MakeControl(Control control, const wchar_t* windowClass, const wchar_t* text,
                                 DWORD style, DWORD exStyle) {
     // Made at its place, in its font: under wine every later move of a child costs a round trip
-    // to the server, and the window shows only once they are all done.
+    // to the server, and the window shows only once they are all done. The panel's are made
+    // hidden: on a shown window each visible one made costs a paint.
     const ControlBox box = BoxOf(control);
-    HWND made = ::CreateWindowExW(exStyle, windowClass, text,
-                                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, box.left,
-                                  box.top, box.width, box.height, window_,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(control)),
-                                  ::GetModuleHandleW(nullptr), nullptr);
+    const DWORD shown = makingPanel_ ? 0 : WS_VISIBLE;
+    HWND made = ::CreateWindowExW(
+        exStyle, windowClass, text, WS_CHILD | shown | WS_CLIPSIBLINGS | style, box.left, box.top,
+        box.width, box.height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control)),
+        ::GetModuleHandleW(nullptr), nullptr);
     controls_[static_cast<std::size_t>(static_cast<int>(control) - FirstControl)] = made;
     if (made != nullptr) {
         ::SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(control)), FALSE);
@@ -182,14 +184,51 @@ void CaptureWindow::CreateControls() {
     MakeControl(Control::SaveButton, WC_BUTTONW, words::Save, picture);
     MakeControl(Control::HomePageButton, WC_BUTTONW, words::HomePage, picture);
     MakeControl(Control::NotePadButton, WC_BUTTONW, words::NotePadButton, picture);
+    // The folded window's captioned boxes draw their words in the panel's colours: the theme
+    // would draw them dark on the dark face.
+    for (const Control box : {Control::SourceOption, Control::FolderModeBox}) {
+        ::SetWindowTheme(ControlWindow(box), L"", L"");
+    }
+}
 
+void CaptureWindow::EnsurePanel() {
+    if (!panelMade_) {
+        MakePanel();
+    }
+}
+
+void CaptureWindow::ShowPanel() {
+    EnsurePanel();
+    if (panelShown_) {
+        return;
+    }
+    panelShown_ = true;
+    // While the window is still folded, out of sight: they are drawn with the unfolding that
+    // comes next, so nothing is redrawn for them now. The note pad and the panel's heading are
+    // shown and hidden by the fold's own steps.
+    for (const Control control :
+         {Control::NotesLabel, Control::PrefixLabel, Control::PrefixBox, Control::TransparencyLabel,
+          Control::TransparencyBar, Control::SoundsBox, Control::TopmostBox, Control::AboutButton,
+          Control::TimeAndDateBox, Control::SaveFolderLabel, Control::SaveFolderBox,
+          Control::SaveFolderButton}) {
+        ::SetWindowPos(ControlWindow(control), nullptr, 0, 0, 0, 0,
+                       SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                           SWP_NOREDRAW);
+    }
+}
+
+void CaptureWindow::MakePanel() {
+    panelMade_ = true;
+    makingPanel_ = true;
+    const DWORD picture = BS_OWNERDRAW;
+    // Made after the folded window's controls, they follow them in the z-order and the Tab
+    // order, as they did when they were made with the window.
     // The note pad lies in front of every control of the panel: made before them, it is on
     // top in the z-order.
     MakeControl(Control::NotesLabel, WC_STATICW, words::Notes, SS_LEFT);
     HWND notePad = MakeControl(Control::NotePad, WC_EDITW, L"",
                                ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL |
                                    WS_BORDER | WS_TABSTOP);
-    ::ShowWindow(notePad, SW_HIDE);
     // The store keeps a note of up to 16 MiB of escaped text: six bytes a unit at most.
     ::SendMessageW(notePad, EM_SETLIMITTEXT, (16U << 20) / 6, 0);
 
@@ -197,8 +236,10 @@ void CaptureWindow::CreateControls() {
     MakeControl(Control::PanelHeading, WC_STATICW, words::Heading, SS_LEFT | SS_NOTIFY);
     MakeControl(Control::PrefixLabel, WC_STATICW, words::Prefix,
                 SS_LEFT | SS_NOTIFY | SS_ENDELLIPSIS);
+    // Made with the prefix as loaded, so its making is no change of the prefix.
     HWND prefixBox =
-        MakeControl(Control::PrefixBox, WC_EDITW, L"Text-", ES_AUTOHSCROLL | WS_BORDER);
+        MakeControl(Control::PrefixBox, WC_EDITW, WideFromUtf8(panelAside_.prefix).c_str(),
+                    ES_AUTOHSCROLL | WS_BORDER);
     FilterAsPrefixBox(prefixBox);
     MakeControl(Control::TransparencyLabel, WC_STATICW, words::Transparency,
                 SS_LEFT | SS_NOTIFY | SS_ENDELLIPSIS);
@@ -210,9 +251,10 @@ void CaptureWindow::CreateControls() {
     range.nMin = 0;
     range.nMax = OpaqueAlpha - ClearestAlpha;
     range.nPage = 0;
-    range.nPos = 0;
+    range.nPos = OpaqueAlpha - alpha_;
     ::SetScrollInfo(bar, SB_CTL, &range, FALSE);
     MakeControl(Control::SoundsBox, WC_BUTTONW, words::Sounds, BS_3STATE);
+    SetCheckValue(Control::SoundsBox, panelAside_.sounds);
     HWND topmost = MakeControl(Control::TopmostBox, WC_BUTTONW, words::Topmost, BS_CHECKBOX);
     ::EnableWindow(topmost, FALSE);
     MakeControl(Control::AboutButton, WC_BUTTONW, words::About, picture);
@@ -221,16 +263,17 @@ void CaptureWindow::CreateControls() {
     ::EnableWindow(timeAndDate, FALSE);
     MakeControl(Control::SaveFolderLabel, WC_STATICW, words::FolderPath,
                 SS_LEFT | SS_NOTIFY | SS_ENDELLIPSIS);
-    MakeControl(Control::SaveFolderBox, WC_EDITW, L"", ES_AUTOHSCROLL | ES_READONLY | WS_BORDER);
+    MakeControl(Control::SaveFolderBox, WC_EDITW, WideFromUtf8(SaveFolderText()).c_str(),
+                ES_AUTOHSCROLL | ES_READONLY | WS_BORDER);
     MakeControl(Control::SaveFolderButton, WC_BUTTONW, L">", BS_PUSHBUTTON);
 
-    // The captioned boxes draw their words in the panel's colours: the theme would draw them
-    // dark on the dark face.
-    for (const Control box : {Control::SoundsBox, Control::TopmostBox, Control::TimeAndDateBox,
-                              Control::SourceOption, Control::FolderModeBox}) {
+    for (const Control box : {Control::SoundsBox, Control::TopmostBox, Control::TimeAndDateBox}) {
         ::SetWindowTheme(ControlWindow(box), L"", L"");
     }
     LoadAboutIcon();
+    // From here on the controls hold the values.
+    panelAside_ = {};
+    makingPanel_ = false;
 }
 
 void CaptureWindow::PlaceControls() {

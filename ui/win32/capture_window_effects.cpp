@@ -64,7 +64,8 @@ void CaptureWindow::Apply(WindowEffect effect) {
         break;
     case WindowEffect::BuildSettingsPanel:
     case WindowEffect::BuildNotePad:
-        break; // made with the window: the controls cost nothing to have
+        ShowPanel();
+        break;
     case WindowEffect::Fold:
         SetHeightTwips(layout::FoldedHeight);
         break;
@@ -183,9 +184,9 @@ void CaptureWindow::StoreNote() {
     Log("quorvel.save", "note stored: " + std::to_string(note.size()) + " bytes");
 }
 
-SaveRequest CaptureWindow::RequestNow() const {
+SaveRequest CaptureWindow::RequestNow() {
     SaveRequest request;
-    request.folder = TextOf(ControlWindow(Control::SaveFolderBox));
+    request.folder = SaveFolderText();
     request.name = TextOf(ControlWindow(Control::NameBox));
     request.mode = static_cast<FolderMode>(CheckValue(Control::FolderModeBox));
     request.withSource = CheckValue(Control::SourceOption) == 1;

@@ -41,7 +41,7 @@ bool CaptureWindow::TakeKey(MSG& message) {
     case VK_ESCAPE:
         // Esc ends the run with the note stored, from every control but the bar, which has no
         // key of its own for it.
-        if (focus != ControlWindow(Control::TransparencyBar)) {
+        if (focus == nullptr || focus != ControlWindow(Control::TransparencyBar)) {
             StoreNoteAndEnd();
         }
         return true;
@@ -72,7 +72,8 @@ void CaptureWindow::RunKey(int command) {
     if (index < 0 || index >= static_cast<int>(WindowKeys.size())) {
         return;
     }
-    // A key does what a click on its control does.
+    // A key does what a click on its control does; the panel's controls must be there for it.
+    EnsurePanel();
     switch (WindowKeys[static_cast<std::size_t>(index)].role) {
     case WindowKeyRole::Save:
         Command(Control::SaveButton, BN_CLICKED);
@@ -122,6 +123,7 @@ void CaptureWindow::RunKey(int command) {
 }
 
 void CaptureWindow::FocusInPanel(Control control) {
+    EnsurePanel();
     // While the panel shows it: unfolded, and the note pad not in front.
     if (HeightTwips() == layout::UnfoldedHeight &&
         ::IsWindowVisible(ControlWindow(Control::NotePad)) == FALSE) {

@@ -29,8 +29,10 @@ struct CaptureWindowServices {
 
 // What a run starts with, and what the other windows answer.
 struct CaptureWindowStart {
-    std::string sourceText;        // the command line's source, UTF-8
-    std::string defaultFolderText; // the save folder while "PathSave" is empty
+    std::string sourceText; // the command line's source, UTF-8
+    // The save folder while "PathSave" is empty. Its checks touch the disk, so it is asked for
+    // only when first needed: as the panel is made, after the first picture, or by a save.
+    std::function<std::string()> defaultFolderText;
     // The About window over this one, with its opacity; nothing when there is none yet.
     std::function<void(HWND owner, int alpha)> openAbout;
     std::function<void()> openHomePage;
