@@ -7,7 +7,9 @@
 //                            [--bare-title=TITLE]
 //
 // A third program, the bare window with one line of text ("BARE_EXE text"), shows what of the
-// difference is wine's font set-up, which any window with words pays.
+// difference is wine's font set-up, which any window with words pays; a fourth, the bare window
+// that first loads comctl32's classes and asks the shell for a known folder ("BARE_EXE
+// controls"), what any window of common controls with its files in the user's folders pays.
 #include "bench/process/map_focus_watch.h"
 #include "bench/process/statistics.h"
 #include "tests/support/child_process.h"
@@ -46,6 +48,8 @@ struct Options {
     Program quorvel{"quorvel.exe", {}, "Quorvel", {}, 0};
     Program bare{"bare Win32 window", {}, "Quorvel bare window", {}, 0};
     Program text{"bare window with a line of text", {}, "Quorvel bare window", {}, 0};
+    Program controls{
+        "bare window after comctl32 and a known folder", {}, "Quorvel bare window", {}, 0};
     int runs = 20;
 };
 
@@ -72,6 +76,8 @@ Options Parse(int argc, char** argv) {
     options.bare.command = {fs::absolute(paths[1]).string()};
     options.text.command = {fs::absolute(paths[1]).string(), "text"};
     options.text.title = options.bare.title;
+    options.controls.command = {fs::absolute(paths[1]).string(), "controls"};
+    options.controls.title = options.bare.title;
     return options;
 }
 
@@ -122,7 +128,8 @@ int Run(int argc, char** argv) {
     }
     MapFocusWatch watch(display);
     const std::string logPath = (fs::temp_directory_path() / "quorvel-wine-bench.log").string();
-    std::vector<Program*> programs{&options.quorvel, &options.bare, &options.text};
+    std::vector<Program*> programs{&options.quorvel, &options.bare, &options.text,
+                                   &options.controls};
     for (Program* program : programs) {
         StartOnce(*program, watch, logPath); // warms the page cache and wine's own start
     }

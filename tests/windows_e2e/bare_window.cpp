@@ -3,7 +3,15 @@
 // harness's smoke test and the start-up benchmark's reference under the same wine. With the
 // argument "text" it also shows one line in a Tahoma font, made before the window shows, as a
 // program with words must: under wine the first font costs the start the font system's set-up.
+// With "controls" it first loads what any window of common controls that keeps its files in the
+// user's known folders loads before it shows: comctl32 with its classes, and the shell's
+// SHGetKnownFolderPath, run once. Both are looked up at run time, so the plain window's imports
+// stay those of the least window.
 #include <windows.h>
+
+#include <commctrl.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
 namespace {
 
@@ -29,9 +37,41 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// What the "controls" reference pays before its window: false when a part is missing.
+bool LoadCommonControlsAndShell() {
+    HMODULE controls = LoadLibraryW(L"comctl32.dll");
+    HMODULE shell = LoadLibraryW(L"shell32.dll");
+    HMODULE com = LoadLibraryW(L"ole32.dll");
+    if (controls == nullptr || shell == nullptr || com == nullptr) {
+        return false;
+    }
+    using InitControls = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    using KnownFolderPath = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
+    using FreeMemory = void(WINAPI*)(LPVOID);
+    const auto init = reinterpret_cast<InitControls>(
+        reinterpret_cast<void*>(GetProcAddress(controls, "InitCommonControlsEx")));
+    const auto folder = reinterpret_cast<KnownFolderPath>(
+        reinterpret_cast<void*>(GetProcAddress(shell, "SHGetKnownFolderPath")));
+    const auto release =
+        reinterpret_cast<FreeMemory>(reinterpret_cast<void*>(GetProcAddress(com, "CoTaskMemFree")));
+    if (init == nullptr || folder == nullptr || release == nullptr) {
+        return false;
+    }
+    INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    init(&classes);
+    PWSTR path = nullptr;
+    const bool found = SUCCEEDED(folder(FOLDERID_RoamingAppData, 0, nullptr, &path));
+    release(path);
+    return found;
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR commandLine, int /*show*/) {
+    if (commandLine != nullptr && lstrcmpW(commandLine, L"controls") == 0 &&
+        !LoadCommonControlsAndShell()) {
+        return 1;
+    }
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = WindowProcedure;
