@@ -19,4 +19,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 find_program(QUORVEL_WINE NAMES wine wine64 REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORVEL_WINE})
+# Through tools/wine-run.sh, which runs a program again only when wine failed to start it.
+get_filename_component(QUORVEL_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORVEL_WINE_RUN} ${QUORVEL_WINE})
