@@ -1,33 +1,20 @@
 #include "tests/support/openbox_desktop.h"
 
+#include "platform/xcb/xcb_reply.h"
 #include "tests/support/window_manager_probe.h"
+#include "tests/support/xcb_connection.h"
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 
 namespace quorvel::test {
-namespace {
-
-struct ConnectionCloser {
-    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-};
-struct ReplyFree {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, ReplyFree>;
-
-} // namespace
 
 bool HasWindowManager(const std::string& display) {
-    // xcb_connect hands back a connection object even when it failed; it is closed either way.
-    const std::unique_ptr<xcb_connection_t, ConnectionCloser> connection(
-        xcb_connect(display.c_str(), nullptr));
+    const XcbConnection connection = ConnectToDisplay(display);
     if (xcb_connection_has_error(connection.get()) != 0) {
         return false;
     }
@@ -36,14 +23,14 @@ bool HasWindowManager(const std::string& display) {
         return false;
     }
     constexpr const char* Name = "_NET_SUPPORTING_WM_CHECK";
-    const Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+    const XcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
         connection.get(),
         xcb_intern_atom(connection.get(), 1, static_cast<std::uint16_t>(std::strlen(Name)), Name),
         nullptr));
     if (!atom || atom->atom == XCB_ATOM_NONE) {
         return false;
     }
-    const Reply<xcb_get_property_reply_t> property(xcb_get_property_reply(
+    const XcbReply<xcb_get_property_reply_t> property(xcb_get_property_reply(
         connection.get(),
         xcb_get_property(connection.get(), 0, screen->root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
         nullptr));

@@ -1,22 +1,16 @@
 #include "tests/support/window_manager_probe.h"
 
+#include "platform/xcb/xcb_reply.h"
+#include "tests/support/xcb_connection.h"
+
 #include <xcb/xcb.h>
 
 #include <poll.h>
 
-#include <cstdlib>
-#include <memory>
-
 namespace quorvel::test {
 namespace {
 
-struct ConnectionCloser {
-    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-};
-struct EventFree {
-    void operator()(xcb_generic_event_t* event) const { std::free(event); }
-};
-using Event = std::unique_ptr<xcb_generic_event_t, EventFree>;
+using Event = XcbReply<xcb_generic_event_t>; // events are malloc()ed as replies are
 
 constexpr std::chrono::milliseconds AskAgainAfter{250};
 
@@ -47,8 +41,7 @@ bool MappedWithin(xcb_connection_t* connection, xcb_window_t probe,
 } // namespace
 
 bool WindowManagerMapsWindows(const std::string& display, std::chrono::milliseconds patience) {
-    const std::unique_ptr<xcb_connection_t, ConnectionCloser> connection(
-        xcb_connect(display.c_str(), nullptr));
+    const XcbConnection connection = ConnectToDisplay(display);
     if (xcb_connection_has_error(connection.get()) != 0) {
         return false;
     }

@@ -1,3 +1,4 @@
+#include "tests/ui_win32/rect_text.h"
 #include "ui/win32/about/about_layout.h"
 
 #include <gtest/gtest.h>
@@ -7,14 +8,8 @@
 namespace quorvel::win32 {
 namespace {
 
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-std::string Text(const RECT& r) {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
-           std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
-}
+using test::SameRect;
+using test::Text;
 
 // --- The places at a DPI, below the window ---
 

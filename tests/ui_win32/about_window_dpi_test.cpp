@@ -3,6 +3,7 @@
 // Wine 8 sends no WM_DPICHANGED of its own (its DPI is one for all monitors, read at the start),
 // so the test sends it as Windows does when a window crosses to a monitor of another DPI.
 #include "platform/win32/win32_url_opener.h"
+#include "tests/ui_win32/rect_text.h"
 #include "ui/logic/window_layout.h"
 #include "ui/win32/about/about_window.h"
 #include "ui/win32/picture/device_pixels.h"
@@ -16,14 +17,8 @@
 namespace quorvel::win32 {
 namespace {
 
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-std::string Text(const RECT& r) {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
-           std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
-}
+using test::SameRect;
+using test::Text;
 
 // --- The window's answer to WM_DPICHANGED ---
 
